@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvane {
+
+/// An ordered list of 8-bit text lines without terminators, addressed by 0-based position.
+/// Lines live side by side in one byte buffer, so a million-line file costs little more
+/// than its own size. In sorted mode (the index list) Add keeps the lines in collation
+/// order; lines that compare equal stay in the order they were added.
+class LineList {
+public:
+    int Count() const { return static_cast<int>(spans_.size() + pending_.size()); }
+    /// A copy of the line at position; throws "List index out of bounds (%d)".
+    std::string Get(int position) const { return std::string(View(position)); }
+    /// The line at position without a copy; valid until the list next changes.
+    std::string_view View(int position) const;
+    /// Appends the line, or inserts it at its place in order in sorted mode.
+    void Add(std::string_view line);
+    /// Replaces the line where it stands, also in sorted mode.
+    void Put(int position, std::string_view line);
+    void Clear();
+    /// Every line followed by CR LF.
+    std::string Text() const;
+    /// The length of Text() without building it.
+    std::uint64_t TextLength() const { return lineBytes_ + 2 * static_cast<std::uint64_t>(Count()); }
+    /// Replaces the content by the lines of the file; the list is unchanged on failure.
+    void LoadFromFile(const std::string& path);
+    /// Writes the text form to path: the file is replaced whole or not at all.
+    void SaveToFile(const std::string& path) const;
+    /// Writes the text form to an open descriptor; false when a write fails.
+    bool WriteText(int fd) const;
+
+    bool Sorted() const { return sorted_; }
+    /// Switching on puts the present lines in order at once.
+    void SetSorted(bool sorted);
+
+    /// Room for lines and bytes, so that a list filled line by line does not reallocate.
+    void Reserve(std::size_t lines, std::size_t bytes);
+
+private:
+#pragma pack(push, 4)
+    struct Span {
+        std::uint64_t offset;
+        std::uint32_t length;
+    };
+#pragma pack(pop)
+
+    std::string_view ViewOf(Span span) const { return {buffer_.data() + span.offset, span.length}; }
+    Span Store(std::string_view line);
+    void CheckPosition(int position) const;
+    // Sorted-mode adds wait in pending_ until the next positional access merges them in,
+    // which keeps a long run of adds at n log n instead of shifting the list for each.
+    void Settle() const;
+
+    std::string buffer_;
+    mutable std::vector<Span> spans_;
+    mutable std::vector<Span> pending_;
+    std::uint64_t lineBytes_ = 0;
+    bool sorted_ = false;
+};
+
+} // namespace kelvane

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "LineList.h"
+#include "ScanState.h"
+#include "SortReporter.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+/// Finds a code unit's first line by walking up from its header: the header itself when
+/// the line above is blank, else the nearest comment-start line above with a blank line
+/// above it, else the header. Remembers what it has walked, so that headers asked for in
+/// file order cost one pass over the file in all; any other order falls back to the walk.
+class UnitBoundaries {
+public:
+    explicit UnitBoundaries(const LineList& source) : source_(source) {}
+    /// Throws "List index out of bounds (-1)" where the walk would ask for the line above
+    /// line 0.
+    int FindUnitStart(int line);
+    /// Forgets what has been walked, for a new scan.
+    void Reset() { *this = UnitBoundaries(source_); }
+
+private:
+    void FoldLinesBelow(int line);
+
+    const LineList& source_;
+    UnitBoundaries& operator=(const UnitBoundaries& other) {
+        folded_ = other.folded_;
+        bestStart_ = other.bestStart_;
+        topIsComment_ = other.topIsComment_;
+        previousBlank_ = other.previousBlank_;
+        return *this;
+    }
+    int folded_ = 0;           // lines [0, folded_) have been looked at
+    int bestStart_ = -1;       // the last comment-start line with a blank line above, if any
+    bool topIsComment_ = false; // line 0 opens a comment: the walk would fail there
+    bool previousBlank_ = false;
+};
+
+/// The walk itself, one line at a time; UnitBoundaries must give the same answers.
+int WalkToUnitStart(const LineList& source, int line);
+
+/// Writes the checked sorted list to its output path.
+using OutputWriter = std::function<void(const LineList& sorted, const std::string& path)>;
+
+/// Everything one Sort works on. The window and the command line build one per run.
+struct SortJob {
+    const LineList& Source;
+    LineList& Index;
+    LineList& SortedList;
+    ScanState& State;
+    std::string SourceFileName;
+    SortReporter& Reporter;
+    /// Defaults to saving the sorted list under the output path.
+    OutputWriter WriteOutput;
+    UnitBoundaries Boundaries{Source};
+};
+
+enum class SortOutcome { Written, CheckFailed };
+
+/// The whole Sort command: scan, order, assemble, check and write. Failures are thrown
+/// as EngineError after the cursor has been restored.
+SortOutcome SortCommand(SortJob& job);
+
+/// The scan over every source line and the closing call for the end line.
+void ScanUnits(SortJob& job);
+/// Closes the pending entry at the unit before `line` and starts the next from `line`.
+void RecordUnit(SortJob& job, int line);
+/// Builds PendingEntry (object, kind, name, first line) from a header or end line.
+void ParseUnitHeader(ScanState& state, std::string_view line);
+/// Assembles, checks and writes the sorted file.
+SortOutcome BuildSortedFile(SortJob& job);
+
+bool IsImplementationLine(std::string_view line);
+bool IsEndLine(std::string_view line);
+bool IsUnitHeader(std::string_view line);
+bool IsCommentStart(std::string_view line);
+
+/// The output path for an input path.
+std::string SortedFileName(const std::string& sourceFileName);
+/// A decimal integer as the index fields hold it; throws "'%s' is not a valid integer value".
+int ParseInteger(std::string_view text);
+
+} // namespace kelvane

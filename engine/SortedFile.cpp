@@ -1,0 +1,170 @@
+#include "EngineError.h"
+#include "SortEngine.h"
+#include "Words.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+// The panes learn of the rebuilt lists when assembly ends, however it ends.
+class ListsResetOnExit {
+public:
+    explicit ListsResetOnExit(SortReporter& reporter) : reporter_(reporter) {}
+    ~ListsResetOnExit() {
+        reporter_.ListReset(SortedListId::Index);
+        reporter_.ListReset(SortedListId::Sorted);
+    }
+    ListsResetOnExit(const ListsResetOnExit&) = delete;
+    ListsResetOnExit& operator=(const ListsResetOnExit&) = delete;
+
+private:
+    SortReporter& reporter_;
+};
+
+// Copies lines and remembers, for each sorted line, the source line it came from.
+class Assembler {
+public:
+    Assembler(const LineList& source, LineList& sorted) : source_(source), sorted_(sorted) {
+        origin_.reserve(static_cast<std::size_t>(source.Count()));
+    }
+    void CopyRange(int first, int last) {
+        for (int line = first; line <= last; ++line) {
+            sorted_.Add(source_.View(line));
+            origin_.push_back(line);
+        }
+    }
+    const std::vector<int>& Origins() const { return origin_; }
+
+private:
+    const LineList& source_;
+    LineList& sorted_;
+    std::vector<int> origin_;
+};
+
+bool SameMultisetOfLines(const LineList& a, const LineList& b) {
+    if (a.Count() != b.Count()) {
+        return false;
+    }
+    std::vector<std::string_view> left;
+    std::vector<std::string_view> right;
+    left.reserve(static_cast<std::size_t>(a.Count()));
+    right.reserve(static_cast<std::size_t>(b.Count()));
+    for (int i = 0; i < a.Count(); ++i) {
+        left.push_back(a.View(i));
+        right.push_back(b.View(i));
+    }
+    std::sort(left.begin(), left.end());
+    std::sort(right.begin(), right.end());
+    return left == right;
+}
+
+// The usual case is decided in one pass: every source line copied exactly once and each
+// copy equal to its original. Anything else is decided by comparing the lines as sets.
+bool IsRearrangement(const LineList& source, const LineList& sorted,
+                     const std::vector<int>& origins) {
+    if (source.Count() != sorted.Count()) {
+        return false;
+    }
+    std::vector<bool> used(static_cast<std::size_t>(source.Count()), false);
+    for (int i = 0; i < sorted.Count(); ++i) {
+        const int origin = origins[static_cast<std::size_t>(i)];
+        if (used[static_cast<std::size_t>(origin)] || sorted.View(i) != source.View(origin)) {
+            return SameMultisetOfLines(source, sorted);
+        }
+        used[static_cast<std::size_t>(origin)] = true;
+    }
+    return true;
+}
+
+std::string SizeMessage(const LineList& source, const LineList& sorted) {
+    return std::string("The input and sorted file sizes are not the same,") + kCrLf +
+           "the output file will not be written out." + kCrLf + "The sorted file has " +
+           std::to_string(sorted.Count()) + " lines," + kCrLf + "The input file has " +
+           std::to_string(source.Count()) + " lines," + kCrLf + "The sorted file has " +
+           std::to_string(sorted.TextLength()) + " bytes," + kCrLf + "The input file has " +
+           std::to_string(source.TextLength()) + " bytes,";
+}
+
+std::string ContentMessage() {
+    return std::string("The sorted file does not hold the same lines as the input file,") +
+           kCrLf + "the output file will not be written out.";
+}
+
+std::string SuccessMessage(const std::string& outputPath) {
+    return std::string("The sorted file") + kCrLf + outputPath + kCrLf + "has been written out.";
+}
+
+void AssembleSortedList(SortJob& job, Assembler& assembler) {
+    ScanState& state = job.State;
+    assembler.CopyRange(0, state.FirstUnitStart - 1);
+    for (int position = 0; position < job.Index.Count(); ++position) {
+        const std::string entry = job.Index.Get(position);
+        state.UnitStart = ParseInteger(GetWordView(entry, 4));
+        state.UnitEnd = ParseInteger(GetWordView(entry, 5));
+        job.Index.Put(position, entry + " " + std::to_string(job.SortedList.Count()));
+        assembler.CopyRange(state.UnitStart, state.UnitEnd);
+    }
+    assembler.CopyRange(state.EndLine, job.Source.Count() - 1);
+}
+
+} // namespace
+
+std::string SortedFileName(const std::string& sourceFileName) {
+    return sourceFileName + " - sorted";
+}
+
+int ParseInteger(std::string_view text) {
+    int value = 0;
+    const char* const begin = text.data();
+    const char* const end = text.data() + text.size();
+    const char* digits = begin;
+    if (digits != end && *digits == '+') {
+        ++digits;
+    }
+    const auto [stop, error] = std::from_chars(digits, end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        ThrowNotAnInteger(std::string(text));
+    }
+    return value;
+}
+
+SortOutcome BuildSortedFile(SortJob& job) {
+    const LineList& source = job.Source;
+    LineList& sorted = job.SortedList;
+    Assembler assembler(source, sorted);
+    {
+        ListsResetOnExit resetViews(job.Reporter);
+        sorted.Clear();
+        sorted.Reserve(static_cast<std::size_t>(source.Count()),
+                       static_cast<std::size_t>(source.TextLength()));
+        AssembleSortedList(job, assembler);
+    }
+    job.Reporter.SetSortedCountText("Post-sorted line count - " + std::to_string(sorted.Count()));
+
+    std::string failure;
+    if (sorted.Count() != source.Count() || sorted.TextLength() != source.TextLength()) {
+        failure = SizeMessage(source, sorted);
+    } else if (!IsRearrangement(source, sorted, assembler.Origins())) {
+        failure = ContentMessage();
+    }
+    if (!failure.empty()) {
+        job.Reporter.ShowMessage(MessageKind::Error, failure);
+        job.Reporter.ShowEmptyUnitViewer();
+        return SortOutcome::CheckFailed;
+    }
+    const std::string outputPath = SortedFileName(job.SourceFileName);
+    if (job.WriteOutput) {
+        job.WriteOutput(sorted, outputPath);
+    } else {
+        sorted.SaveToFile(outputPath);
+    }
+    job.Reporter.ShowMessage(MessageKind::Information, SuccessMessage(outputPath));
+    return SortOutcome::Written;
+}
+
+} // namespace kelvane
