@@ -1,15 +1,15 @@
 #include "FileSort.h"
 
+#include "Diff.h"
 #include "EngineError.h"
 #include "LineList.h"
 #include "SortEngine.h"
-
-#include <unistd.h>
+#include "TemporaryFile.h"
 
 namespace kelvane::cli {
 namespace {
 
-std::string WithNewlines(std::string text) {
+std::string WithNewlines(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -35,36 +35,104 @@ std::string IndexListing(const LineList& index) {
     return listing;
 }
 
-} // namespace
+bool SameLines(const LineList& a, const LineList& b) {
+    if (a.Count() != b.Count()) {
+        return false;
+    }
+    for (int i = 0; i < a.Count(); ++i) {
+        if (a.View(i) != b.View(i)) {
+            return false;
+        }
+    }
+    return true;
+}
 
-FileSortResult SortFile(const std::string& path, const FileSortOptions& options) {
-    FileSortResult result;
+// One file's lists and the run of the Sort command over them.
+struct SortRun {
     LineList source;
     LineList index;
     LineList sorted;
     ScanState state;
     MessageKeeper reporter;
-    try {
-        source.LoadFromFile(path);
+    std::string capturedText;
+
+    SortOutcome Run(const std::string& path, OutputMode mode) {
         SortJob job{source, index, sorted, state, path, reporter, {}};
-        if (options.toStdout) {
-            job.WriteOutput = [](const LineList& lines, const std::string&) {
-                if (!lines.WriteText(STDOUT_FILENO)) {
-                    ThrowStreamWriteError();
-                }
+        if (mode == OutputMode::Stdout) {
+            job.WriteOutput = [this](const LineList& lines, const std::string&) {
+                capturedText = lines.Text();
             };
+        } else if (mode != OutputMode::File) {
+            job.WriteOutput = [](const LineList&, const std::string&) {};
         }
-        const SortOutcome outcome = SortCommand(job);
-        result.status =
-            outcome == SortOutcome::Written ? FileStatus::Written : FileStatus::CheckFailed;
-        result.message = WithNewlines(reporter.message);
+        return SortCommand(job);
+    }
+};
+
+} // namespace
+
+FileSortResult SortFile(const std::string& path, const FileSortOptions& options) {
+    FileSortResult result;
+    SortRun run;
+    try {
+        run.source.LoadFromFile(path);
+        const SortOutcome outcome = run.Run(path, options.mode);
+        const bool passed = outcome == SortOutcome::Written;
+        result.status = passed ? FileStatus::Written : FileStatus::CheckFailed;
+        result.wouldChange = !passed || !SameLines(run.source, run.sorted);
+        switch (options.mode) {
+        case OutputMode::File:
+            result.message = WithNewlines(run.reporter.message);
+            break;
+        case OutputMode::Stdout:
+            result.output = std::move(run.capturedText);
+            if (!passed) {
+                result.message = WithNewlines(run.reporter.message);
+            }
+            break;
+        case OutputMode::Check:
+            if (result.wouldChange) {
+                result.output = path + "\n";
+            }
+            break;
+        case OutputMode::Diff:
+            if (!passed) {
+                result.message = path + ": " + WithNewlines(run.reporter.message);
+            } else if (result.wouldChange) {
+                result.output = UnifiedDiff(path, run.source, run.sorted);
+            }
+            break;
+        }
         if (options.printIndex) {
-            result.output = IndexListing(index);
+            result.output += IndexListing(run.index);
         }
     } catch (const EngineError& error) {
         result.status = FileStatus::Error;
         result.message = path + ": " + error.what();
     }
+    return result;
+}
+
+FileSortResult SortStandardInput(const std::string& input) {
+    FileSortResult result;
+    SortRun run;
+    try {
+        const TemporaryFile copy(input);
+        run.source.LoadFromFile(copy.Path());
+        const SortOutcome outcome = run.Run("-", OutputMode::Stdout);
+        result.status =
+            outcome == SortOutcome::Written ? FileStatus::Written : FileStatus::CheckFailed;
+        if (outcome == SortOutcome::Written) {
+            result.output = std::move(run.capturedText);
+            return result;
+        }
+        result.message = "-: " + WithNewlines(run.reporter.message);
+    } catch (const EngineError& error) {
+        result.status = FileStatus::Error;
+        result.message = std::string("-: ") + error.what();
+    }
+    // An editor that pipes its buffer through us must get the buffer back untouched.
+    result.output = input;
     return result;
 }
 

@@ -6,19 +6,32 @@ namespace kelvane::cli {
 
 enum class FileStatus { Written = 0, CheckFailed = 1, Error = 2 };
 
+enum class OutputMode {
+    File,   // write "FILE - sorted"
+    Stdout, // the sorted text to standard output instead of the file
+    Check,  // write nothing; say whether sorting would change the file
+    Diff,   // write nothing; a unified diff from the input to its sorted text
+};
+
 struct FileSortOptions {
-    bool toStdout = false;
+    OutputMode mode = OutputMode::File;
     bool printIndex = false;
 };
 
-/// What sorting one file produced: the outcome message and anything meant for stdout.
+/// What sorting one file produced. Nothing is printed while sorting, so that files sorted
+/// side by side can still be reported in the order they were given.
 struct FileSortResult {
     FileStatus status = FileStatus::Error;
-    std::string message; // for standard error, line breaks as "\n"
-    std::string output;  // for standard output
+    bool wouldChange = false; // Check and Diff: the sorted text differs, or a check failed
+    std::string message;      // for standard error, line breaks as "\n"
+    std::string output;       // for standard output
 };
 
 /// Sorts one file as the desktop Sort command does, without a window.
 FileSortResult SortFile(const std::string& path, const FileSortOptions& options);
+
+/// Sorts a unit read from standard input: the sorted text, or on any failure the input as
+/// it came, goes to output.
+FileSortResult SortStandardInput(const std::string& input);
 
 } // namespace kelvane::cli

@@ -1,43 +1,107 @@
 // kelvane-sort: the Sort command of the desktop program, for any number of files at once.
 #include "FileSort.h"
+#include "Inputs.h"
+#include "Runner.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+const char* const kDescription =
+    "Sorts the code units of Object Pascal units by object, kind and name.\n"
+    "Each FILE is sorted as the desktop program's Sort command does and written as\n"
+    "\"FILE - sorted\", but only when the sorted text holds exactly the input's lines;\n"
+    "otherwise nothing is written for it. A folder stands for every *.pas file below it;\n"
+    "\"-\" reads one unit from standard input and writes the sorted text to standard output\n"
+    "(on failure the input comes back unchanged), so an editor can use it as a filter.\n\n"
+    "Exit status: 0 when every file was written (with --check or --diff: none would change),\n"
+    "1 when a check failed for some file (with --check or --diff: some file would change),\n"
+    "2 when a file could not be read, sorted or written (after finishing the other files).";
+
+int ExitCodeOf(const kelvane::cli::FileSortResult& result, kelvane::cli::OutputMode mode) {
+    using kelvane::cli::FileStatus;
+    using kelvane::cli::OutputMode;
+    if (result.status == FileStatus::Error) {
+        return 2;
+    }
+    if (mode == OutputMode::Check || mode == OutputMode::Diff) {
+        return result.wouldChange ? 1 : 0;
+    }
+    return static_cast<int>(result.status);
+}
+
+int SortStandardInput() {
+    const std::string input{std::istreambuf_iterator<char>(std::cin),
+                            std::istreambuf_iterator<char>()};
+    const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input);
+    std::cout << result.output << std::flush;
+    if (!result.message.empty()) {
+        std::cerr << result.message << '\n';
+    }
+    return ExitCodeOf(result, kelvane::cli::OutputMode::File);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // A write past a file-size limit must fail as a write, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    CLI::App app{"Sorts the code units of Object Pascal units by object, kind and name.\n"
-                 "Each FILE is sorted as the desktop program's Sort command does and written "
-                 "as \"FILE - sorted\", but only when the sorted text holds exactly the input's "
-                 "lines; otherwise nothing is written for it.\n\n"
-                 "Exit status: 0 when every file was written, 1 when a check failed for some "
-                 "file, 2 when a file could not be read, sorted or written.",
-                 "kelvane-sort"};
-    std::vector<std::string> files;
+    CLI::App app{kDescription, "kelvane-sort"};
+    std::vector<std::string> paths;
     kelvane::cli::FileSortOptions options;
-    app.add_option("FILE", files, "Pascal units to sort")->required();
-    auto* toStdout = app.add_flag("--stdout", options.toStdout,
-                                  "write the sorted text to standard output instead of the file "
-                                  "(only when the checks pass)");
+    bool toStdout = false;
+    bool check = false;
+    bool diff = false;
+    unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
+    app.add_option("PATH", paths, "Pascal units, folders of them, or - for standard input")
+        ->required();
+    auto* stdoutFlag = app.add_flag("--stdout", toStdout,
+                                    "write the sorted text to standard output instead of the "
+                                    "file (only when the checks pass)");
+    auto* checkFlag = app.add_flag("--check", check,
+                                   "write nothing; list each unit that sorting would change "
+                                   "(or that cannot be sorted)");
+    auto* diffFlag = app.add_flag("--diff", diff,
+                                  "write nothing; print a unified diff from each unit to its "
+                                  "sorted text");
     app.add_flag("--index", options.printIndex,
                  "also print the final index entries (object, kind, name, first line, last "
                  "line, first line in the sorted file) to standard output")
-        ->excludes(toStdout);
+        ->excludes(stdoutFlag);
+    stdoutFlag->excludes(checkFlag)->excludes(diffFlag);
+    checkFlag->excludes(diffFlag);
+    app.add_option("-j,--jobs", jobs, "files sorted at the same time (default: the cores)")
+        ->check(CLI::Range(1U, 1024U));
     CLI11_PARSE(app, argc, argv);
 
-    int status = 0;
-    for (const std::string& file : files) {
-        const kelvane::cli::FileSortResult result = kelvane::cli::SortFile(file, options);
-        std::cout << result.output << std::flush;
-        if (!result.message.empty()) {
-            std::cerr << result.message << '\n';
+    options.mode = toStdout ? kelvane::cli::OutputMode::Stdout
+                   : check  ? kelvane::cli::OutputMode::Check
+                   : diff   ? kelvane::cli::OutputMode::Diff
+                            : kelvane::cli::OutputMode::File;
+
+    if (std::find(paths.begin(), paths.end(), "-") != paths.end()) {
+        if (paths.size() != 1) {
+            std::cerr << "kelvane-sort: \"-\" (standard input) cannot be combined with files\n";
+            return 2;
         }
-        status = std::max(status, static_cast<int>(result.status));
+        return SortStandardInput();
     }
+
+    int status = 0;
+    kelvane::cli::SortFilesInOrder(kelvane::cli::ExpandPaths(paths), options, jobs,
+                                   [&](const kelvane::cli::FileSortResult& result) {
+                                       std::cout << result.output << std::flush;
+                                       if (!result.message.empty()) {
+                                           std::cerr << result.message << '\n';
+                                       }
+                                       status = std::max(status, ExitCodeOf(result, options.mode));
+                                   });
     return status;
 }

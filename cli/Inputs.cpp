@@ -1,0 +1,40 @@
+#include "Inputs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace kelvane::cli {
+namespace {
+
+void AddPascalFilesBelow(const std::filesystem::path& folder, std::vector<std::string>& files) {
+    std::vector<std::string> found;
+    std::error_code error;
+    const auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, options, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code typeError;
+        if (it->path().extension() == ".pas" && it->is_regular_file(typeError)) {
+            found.push_back(it->path().string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+}
+
+} // namespace
+
+std::vector<std::string> ExpandPaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (path != "-" && std::filesystem::is_directory(path, error)) {
+            AddPascalFilesBelow(path, files);
+        } else {
+            files.push_back(path);
+        }
+    }
+    return files;
+}
+
+} // namespace kelvane::cli

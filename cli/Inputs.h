@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvane::cli {
+
+/// The files named by the command line, in the order given: a folder stands for every
+/// *.pas file below it (in path order), "-" for standard input, anything else for itself.
+std::vector<std::string> ExpandPaths(const std::vector<std::string>& paths);
+
+} // namespace kelvane::cli

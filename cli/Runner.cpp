@@ -1,0 +1,49 @@
+#include "Runner.h"
+
+#include "Progress.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace kelvane::cli {
+
+void SortFilesInOrder(const std::vector<std::string>& files, const FileSortOptions& options,
+                      unsigned jobs, const std::function<void(const FileSortResult&)>& report) {
+    std::vector<std::optional<FileSortResult>> results(files.size());
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<std::size_t> next{0};
+
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            FileSortResult result = SortFile(files[i], options);
+            const std::lock_guard lock(mutex);
+            results[i] = std::move(result);
+            ready.notify_one();
+        }
+    };
+    const unsigned threads = std::max(1U, std::min<unsigned>(jobs, files.size()));
+    std::vector<std::jthread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back(work);
+    }
+
+    Progress progress(files.size());
+    progress.Show(0);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return results[i].has_value(); });
+        FileSortResult result = std::move(*results[i]);
+        results[i].reset(); // a finished file's text is not kept until the end
+        lock.unlock();
+        progress.Clear();
+        report(result);
+        progress.Show(i + 1);
+    }
+}
+
+} // namespace kelvane::cli
