@@ -6,9 +6,15 @@
 namespace kelvane {
 namespace {
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsUpper(int c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(int c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+bool IsUpper(int c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(int c) {
+    return c >= 'a' && c <= 'z';
+}
 
 // Weights are handed out group by group, so that every byte of a lower group weighs less
 // than every byte of a higher one; lower-case letters share the weight of their capitals.

@@ -10,6 +10,8 @@ namespace kelvane {
 /// that begins a longer one comes first. Returns <0, 0 or >0.
 int CompareEntries(std::string_view a, std::string_view b);
 
-inline bool EntryLess(std::string_view a, std::string_view b) { return CompareEntries(a, b) < 0; }
+inline bool EntryLess(std::string_view a, std::string_view b) {
+    return CompareEntries(a, b) < 0;
+}
 
 } // namespace kelvane

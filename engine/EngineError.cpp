@@ -18,10 +18,16 @@ void ThrowCannotCreateFile(const std::string& path) {
     throw EngineError("Cannot create file " + path);
 }
 
-void ThrowStreamWriteError() { throw EngineError("Stream write error"); }
+void ThrowStreamWriteError() {
+    throw EngineError("Stream write error");
+}
 
-void ThrowUnableToInsertLine() { throw EngineError("Unable to insert a line"); }
+void ThrowUnableToInsertLine() {
+    throw EngineError("Unable to insert a line");
+}
 
-void ThrowNoEndLine() { throw EngineError("No line beginning with \"end.\" was found"); }
+void ThrowNoEndLine() {
+    throw EngineError("No line beginning with \"end.\" was found");
+}
 
 } // namespace kelvane

@@ -26,7 +26,9 @@ public:
     /// Every line followed by CR LF.
     std::string Text() const;
     /// The length of Text() without building it.
-    std::uint64_t TextLength() const { return lineBytes_ + 2 * static_cast<std::uint64_t>(Count()); }
+    std::uint64_t TextLength() const {
+        return lineBytes_ + 2 * static_cast<std::uint64_t>(Count());
+    }
     /// Replaces the content by the lines of the file; the list is unchanged on failure.
     void LoadFromFile(const std::string& path);
     /// Writes the text form to path: the file is replaced whole or not at all.
@@ -49,7 +51,9 @@ private:
     };
 #pragma pack(pop)
 
-    std::string_view ViewOf(Span span) const { return {buffer_.data() + span.offset, span.length}; }
+    std::string_view ViewOf(Span span) const {
+        return {buffer_.data() + span.offset, span.length};
+    }
     Span Store(std::string_view line);
     void CheckPosition(int position) const;
     // Sorted-mode adds wait in pending_ until the next positional access merges them in,

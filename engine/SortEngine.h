@@ -34,8 +34,8 @@ private:
         previousBlank_ = other.previousBlank_;
         return *this;
     }
-    int folded_ = 0;           // lines [0, folded_) have been looked at
-    int bestStart_ = -1;       // the last comment-start line with a blank line above, if any
+    int folded_ = 0;            // lines [0, folded_) have been looked at
+    int bestStart_ = -1;        // the last comment-start line with a blank line above, if any
     bool topIsComment_ = false; // line 0 opens a comment: the walk would fail there
     bool previousBlank_ = false;
 };

@@ -91,8 +91,8 @@ std::string SizeMessage(const LineList& source, const LineList& sorted) {
 }
 
 std::string ContentMessage() {
-    return std::string("The sorted file does not hold the same lines as the input file,") +
-           kCrLf + "the output file will not be written out.";
+    return std::string("The sorted file does not hold the same lines as the input file,") + kCrLf +
+           "the output file will not be written out.";
 }
 
 std::string SuccessMessage(const std::string& outputPath) {

@@ -7,7 +7,9 @@
 namespace kelvane {
 namespace {
 
-char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool StartsWithUpper(std::string_view line, std::string_view prefix) {
     if (line.size() < prefix.size()) {
@@ -27,11 +29,13 @@ bool IsImplementationLine(std::string_view line) {
     return GetWordView(line, 1) == "implementation";
 }
 
-bool IsEndLine(std::string_view line) { return line.substr(0, 4) == "end."; }
+bool IsEndLine(std::string_view line) {
+    return line.substr(0, 4) == "end.";
+}
 
 bool IsUnitHeader(std::string_view line) {
     static constexpr std::array<std::string_view, 8> kPrefixes = {
-        "INITIALIZATION ", "FINALIZATION ", "PROCEDURE ",   "CLASS PROCEDURE ",
+        "INITIALIZATION ", "FINALIZATION ",   "PROCEDURE ",   "CLASS PROCEDURE ",
         "FUNCTION ",       "CLASS FUNCTION ", "CONSTRUCTOR ", "DESTRUCTOR ",
     };
     for (const std::string_view prefix : kPrefixes) {

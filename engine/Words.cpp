@@ -21,7 +21,9 @@ std::string_view GetWordView(std::string_view text, int n) {
     return {};
 }
 
-std::string GetWord(std::string_view text, int n) { return std::string(GetWordView(text, n)); }
+std::string GetWord(std::string_view text, int n) {
+    return std::string(GetWordView(text, n));
+}
 
 bool IsBlankLine(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
