@@ -19,15 +19,6 @@ extern char** environ;
 namespace kelvane::cli {
 namespace {
 
-std::string LinesWithNewlines(const LineList& lines) {
-    std::string text;
-    text.reserve(lines.TextLength());
-    for (int i = 0; i < lines.Count(); ++i) {
-        text.append(lines.View(i)).push_back('\n');
-    }
-    return text;
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -36,8 +27,8 @@ std::string ReadFile(const std::string& path) {
 } // namespace
 
 std::string UnifiedDiff(const std::string& path, const LineList& input, const LineList& sorted) {
-    const TemporaryFile before(LinesWithNewlines(input));
-    const TemporaryFile after(LinesWithNewlines(sorted));
+    const TemporaryFile before(input.Text());
+    const TemporaryFile after(sorted.Text());
     const TemporaryFile output("");
     const std::string afterLabel = SortedFileName(path);
     std::vector<std::string> args = {"diff",    "-u",       "--label",     path,
