@@ -1,0 +1,10 @@
+unit U;
+
+implementation
+
+procedure A;
+begin
+end;
+
+// end of the routines
+end.

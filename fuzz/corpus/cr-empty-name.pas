@@ -1,0 +1,1 @@
+unit U;interfaceimplementationprocedure TFoo.Barbeginend;end.

@@ -1,0 +1,6 @@
+// top
+unit U;
+interface
+implementation
+procedure A;
+end.
