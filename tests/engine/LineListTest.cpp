@@ -1,5 +1,130 @@
 #include "LineList.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-TEST(LineListTest, Placeholder) { EXPECT_EQ(kelvane::LineList().Count(), 0); }
+#include <string>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+using test::ErrorOf;
+using test::LinesIn;
+using test::LinesOf;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+using Lines = std::vector<std::string>;
+
+struct SplitCase {
+    std::string bytes;
+    Lines lines;
+};
+
+// Every way a line can end, and the first NUL ending the text wherever it stands.
+TEST(LineListFileTest, SplitsBytesIntoLinesAndSavesThemWithCrLf) {
+    using namespace std::string_literals;
+    const std::vector<SplitCase> cases = {
+        {""s, {}},
+        {"\r\n"s, {""}},
+        {"a\r\nb"s, {"a", "b"}},
+        {"a\r\nb\r\n"s, {"a", "b"}},
+        {"a\nb"s, {"a", "b"}},
+        {"a\rb"s, {"a", "b"}},
+        {"a\n\rb"s, {"a", "", "b"}},
+        {"a\r\r\nb"s, {"a", "", "b"}},
+        {"\n\n"s, {"", ""}},
+        {"\r\r"s, {"", ""}},
+        {"a\r\n\r\n"s, {"a", ""}},
+        {"a\0b\r\nc"s, {"a"}},
+        {"a\r\n\0b\r\n"s, {"a"}},
+        {"\0abc"s, {}},
+        {"a\tb  \r\n"s, {"a\tb  "}},
+        {"\xe9t\xe9\x80\xff\r\n"s, {"\xe9t\xe9\x80\xff"}},
+    };
+    TempFolder folder;
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        WriteBytes(folder / "in.pas", c.bytes);
+        LineList list = LinesOf({"left over"});
+        list.LoadFromFile(folder / "in.pas");
+        EXPECT_EQ(LinesIn(list), c.lines);
+
+        const std::string text = test::CrLfText(c.lines);
+        EXPECT_EQ(list.Text(), text);
+        EXPECT_EQ(list.TextLength(), text.size());
+        list.SaveToFile(folder / "out.pas");
+        EXPECT_EQ(ReadBytes(folder / "out.pas"), text);
+    }
+}
+
+TEST(LineListTest, TextFormLengthsFollowEveryChange) {
+    LineList list;
+    EXPECT_EQ(list.Text(), "");
+    EXPECT_EQ(list.TextLength(), 0u);
+    list.Add("");
+    EXPECT_EQ(list.TextLength(), 2u);
+    list.Add("abc");
+    list.Add("de");
+    EXPECT_EQ(list.Text(), "\r\nabc\r\nde\r\n");
+    EXPECT_EQ(list.TextLength(), 11u);
+    list.Put(1, "a");
+    EXPECT_EQ(list.Text(), "\r\na\r\nde\r\n");
+    EXPECT_EQ(list.TextLength(), 9u);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.TextLength(), 0u);
+}
+
+TEST(LineListTest, PositionsOutsideTheListFailWithThePositionAsked) {
+    LineList list = LinesOf({"a", "b"});
+    for (const int position : {-1, 2, 3, -100}) {
+        SCOPED_TRACE(position);
+        const std::string expected = "List index out of bounds (" + std::to_string(position) + ")";
+        EXPECT_EQ(ErrorOf([&] { list.Get(position); }), expected);
+        EXPECT_EQ(ErrorOf([&] { list.Put(position, "x"); }), expected);
+    }
+    EXPECT_EQ(LinesIn(list), (Lines{"a", "b"}));
+    EXPECT_EQ(ErrorOf([] { LineList().Get(0); }), "List index out of bounds (0)");
+}
+
+TEST(LineListTest, PutInSortedModeLeavesTheLineWhereItStands) {
+    LineList index = LinesOf({"B 2", "A 1", "C 3"});
+    index.SetSorted(true);
+    ASSERT_EQ(LinesIn(index), (Lines{"A 1", "B 2", "C 3"}));
+    index.Put(0, "A 1 57");
+    index.Put(1, "Z 9");
+    EXPECT_EQ(LinesIn(index), (Lines{"A 1 57", "Z 9", "C 3"}));
+}
+
+TEST(LineListFileTest, FailedLoadLeavesTheListAsItWas) {
+    TempFolder folder;
+    LineList list = LinesOf({"kept", "too"});
+    const std::string missing = folder / "missing.pas";
+    EXPECT_EQ(ErrorOf([&] { list.LoadFromFile(missing); }), "Cannot open file " + missing);
+    const std::string aFolder = folder.Path().string();
+    EXPECT_EQ(ErrorOf([&] { list.LoadFromFile(aFolder); }), "Cannot open file " + aFolder);
+    EXPECT_EQ(LinesIn(list), (Lines{"kept", "too"}));
+}
+
+TEST(LineListFileTest, SaveReplacesALongerFileWholeAndAnEmptyListWritesNothing) {
+    TempFolder folder;
+    const std::string path = folder / "out.pas";
+    WriteBytes(path, std::string(1000, 'x'));
+    LinesOf({"a", "b"}).SaveToFile(path);
+    EXPECT_EQ(ReadBytes(path), "a\r\nb\r\n");
+    LineList().SaveToFile(path);
+    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(folder.Names(), (Lines{"out.pas"}));
+}
+
+TEST(LineListFileTest, SaveIntoAMissingFolderCannotCreateTheFile) {
+    TempFolder folder;
+    const std::string path = folder / "no such folder/out.pas";
+    EXPECT_EQ(ErrorOf([&] { LinesOf({"a"}).SaveToFile(path); }), "Cannot create file " + path);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+} // namespace
+} // namespace kelvane

@@ -1,0 +1,58 @@
+#include "SortEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kelvane {
+namespace {
+
+TEST(ParseUnitHeaderTest, BuildsObjectKindNameAndFirstLine) {
+    const struct {
+        std::string header;
+        std::string kind;
+        std::string object;
+        std::string name;
+        std::string entry;
+    } cases[] = {
+        {"procedure TFoo.Bar(x: Integer);", "procedure", "TFoo", "Bar", "TFoo procedure Bar 12"},
+        {"procedure DoIt;", "procedure", ".", "DoIt", ". procedure DoIt 12"},
+        {"function Max(A, B: Integer): Integer;", "function", ".", "Max", ". function Max 12"},
+        {"function TFoo.GetCount: Integer;", "function", "TFoo", "GetCount",
+         "TFoo function GetCount 12"},
+        {"constructor TFoo.Create(AOwner: TComponent);", "constructor", "TFoo", "Create",
+         "TFoo constructor Create 12"},
+        {"destructor TFoo.Destroy;", "destructor", "TFoo", "Destroy", "TFoo destructor Destroy 12"},
+        {"Procedure TFoo.Paint;", "Procedure", "TFoo", "Paint", "TFoo Procedure Paint 12"},
+        {"PROCEDURE TFoo.Bar;", "PROCEDURE", "TFoo", "Bar", "TFoo PROCEDURE Bar 12"},
+        {"initialization ", ",", ".", "initialization", ". , initialization 12"},
+        {"finalization // clean up", ",", ".", "finalization", ". , finalization 12"},
+        {"Initialization  { set up (defaults) }", ",", ".", "Initialization",
+         ". , Initialization 12"},
+        {"finalization // free Foo.Bar", ",", "finalization", "//", "finalization , // 12"},
+        {"class procedure TFoo.Register;", "class", "procedure", "TFoo", "procedure class TFoo 12"},
+        {"class function TFoo.New: TFoo;", "class", "function", "TFoo", "function class TFoo 12"},
+        {"procedure TOuter.TInner.Run;", "procedure", "TOuter", "TInner.Run",
+         "TOuter procedure TInner.Run 12"},
+        {"procedure DoIt; // rev 1.2", "procedure", ".", "DoIt", ". procedure DoIt 12"},
+        {"procedure TFoo.Bar; // see (1)", "procedure", "TFoo", "Bar;", "TFoo procedure Bar; 12"},
+        {"function TFoo.Bar: Integer; // rev 1.2 (new)", "function", "TFoo",
+         "Bar:", "TFoo function Bar: 12"},
+        {"procedure Scale(F: Real = 1.5);", "procedure", ".", "Scale", ". procedure Scale 12"},
+        {"procedure TFoo.Bar", "procedure", ".", "", ". procedure  12"},
+        {"end.", "end.", ".", "", ". end.  12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("header '" + c.header + "'");
+        ScanState state;
+        state.UnitStart = 12;
+        ParseUnitHeader(state, c.header);
+        EXPECT_EQ(state.UnitKind, c.kind);
+        EXPECT_EQ(state.ObjectName, c.object);
+        EXPECT_EQ(state.UnitName, c.name);
+        EXPECT_EQ(state.PendingEntry, c.entry);
+    }
+}
+
+} // namespace
+} // namespace kelvane

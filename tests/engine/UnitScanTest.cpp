@@ -1,0 +1,128 @@
+#include "SortEngine.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+using test::LinesIn;
+using test::LinesOf;
+using test::SortLists;
+using Lines = std::vector<std::string>;
+
+// Each sample stands alone at line 3, below an implementation line at line 1, with blank
+// lines around it so that a header opens a code unit of its own.
+TEST(UnitScanTest, SampleLinesAreImplementationLinesOrHeaders) {
+    const struct {
+        std::string line;
+        bool implementation;
+        bool header;
+    } cases[] = {
+        {"   implementation", true, false},
+        {"implementation // body", true, false},
+        {"implementation;", false, false},
+        {"\timplementation", false, false},
+        {"Implementation", false, false},
+        {"Procedure TFoo.Bar;", false, true},
+        {"FUNCTION Max(A, B: Integer): Integer;", false, true},
+        {"class procedure TFoo.Register;", false, true},
+        {"Class Function TFoo.New: TFoo;", false, true},
+        {"constructor TFoo.Create;", false, true},
+        {"destructor TFoo.Destroy;", false, true},
+        {" procedure Inner;", false, false},
+        {"procedure", false, false},
+        {"procedure\tInner;", false, false},
+        {"class procedure", false, false},
+        {"initialization", false, false},
+        {"initialization ", false, true},
+        {"initialization // start-up", false, true},
+        {"FINALIZATION ", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("line '" + c.line + "'");
+        SortLists lists;
+        lists.Source = LinesOf({"unit U;", "implementation", "", c.line, "", "end."});
+        SortJob job = lists.Job();
+        ScanUnits(job);
+        EXPECT_EQ(lists.State.ImplementationLine, c.implementation ? 3 : 1);
+        EXPECT_EQ(lists.Index.Count(), c.header ? 1 : 0);
+    }
+}
+
+struct ScanCase {
+    const char* name;
+    Lines source;
+    Lines entries; // in the order the scan adds them
+    int implementationLine;
+    int firstUnitStart;
+    int endLine;
+};
+
+TEST(UnitScanTest, RecordsHeadersFromTheFirstImplementationLineToTheEndLine) {
+    const ScanCase cases[] = {
+        {"interface declarations and two implementation lines",
+         {"unit U;", "interface", "procedure A;", "implementation", "", "procedure A;", "begin",
+          "end;", "", "implementation", "", "function B: Integer;", "begin", "end;", "", "end."},
+         {". procedure A 5 10", ". function B 11 14"},
+         9,
+         5,
+         15},
+        {"the only implementation line is line 0",
+         {"implementation", "", "procedure A;", "begin", "end;", "", "end."},
+         {},
+         0,
+         6,
+         6},
+        {"implementation with a capital",
+         {"unit U;", "", "Implementation", "", "procedure A;", "begin", "end;", "", "end."},
+         {},
+         0,
+         8,
+         8},
+        {"implementation in capitals",
+         {"unit U;", "", "IMPLEMENTATION", "", "procedure A;", "begin", "end;", "", "end."},
+         {},
+         0,
+         8,
+         8},
+        {"end. inside a comment stops the scan",
+         {"unit U;", "implementation", "", "procedure A;", "begin", "end;", "", "{",
+          "end. of the story }", "", "procedure B;", "end;", "", "end."},
+         {". procedure A 3 6"},
+         1,
+         3,
+         8},
+        {"no blank line above the second header",
+         {"unit U;", "", "interface", "", "implementation", "", "procedure A;", "begin", "end;",
+          "procedure B;", "begin", "end;", "", "end."},
+         {". procedure A 6 8", ". procedure B 9 12"},
+         4,
+         6,
+         13},
+        {"a walk past the unit above leaves it ending before it begins",
+         {"unit U;", "", "interface", "", "implementation", "", "// first", "procedure A;", "begin",
+          "end;", "procedure B;", "begin", "end;", "", "end."},
+         {". procedure A 6 5", ". procedure B 6 13"},
+         4,
+         6,
+         14},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SortLists lists;
+        lists.Source = LinesOf(c.source);
+        SortJob job = lists.Job();
+        ScanUnits(job);
+        EXPECT_EQ(LinesIn(lists.Index), c.entries);
+        EXPECT_EQ(lists.State.ImplementationLine, c.implementationLine);
+        EXPECT_EQ(lists.State.FirstUnitStart, c.firstUnitStart);
+        EXPECT_EQ(lists.State.EndLine, c.endLine);
+    }
+}
+
+} // namespace
+} // namespace kelvane

@@ -1,0 +1,56 @@
+#include "Words.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace kelvane {
+namespace {
+
+struct WordsCase {
+    std::string text;
+    std::array<std::string, 6> words; // words 1 to 6
+};
+
+TEST(GetWordTest, SpacesAloneSeparateWords) {
+    const WordsCase cases[] = {
+        {"procedure TFoo.Bar(x: Integer);", {"procedure", "TFoo.Bar(x:", "Integer);"}},
+        {"   abc   def  ", {"abc", "def"}},
+        {". function Baz 12 20", {".", "function", "Baz", "12", "20"}},
+        {". , initialization 3 9", {".", ",", "initialization", "3", "9"}},
+        {"a\tb c", {"a\tb", "c"}},
+        {"\t", {"\t"}},
+        {"", {}},
+        {"    ", {}},
+    };
+    for (const WordsCase& c : cases) {
+        SCOPED_TRACE("text '" + c.text + "'");
+        for (int n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(GetWord(c.text, n), c.words[static_cast<std::size_t>(n - 1)]);
+            EXPECT_EQ(GetWordView(c.text, n), c.words[static_cast<std::size_t>(n - 1)]);
+        }
+        for (const int n : {0, -1, -2147483647 - 1}) {
+            EXPECT_EQ(GetWord(c.text, n), "") << "n = " << n;
+        }
+    }
+}
+
+TEST(IsBlankLineTest, OnlyEmptyOrAllSpacesIsBlank) {
+    const struct {
+        std::string text;
+        bool blank;
+    } cases[] = {
+        {"", true},      {"    ", true},  {" ", true},    {"x", false},
+        {"}", false},    {"   }", false}, {"\t", false},  {"   \t", false},
+        {"\t  ", false}, {"\r", false},   {" x ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("text '" + c.text + "'");
+        EXPECT_EQ(IsBlankLine(c.text), c.blank);
+    }
+}
+
+} // namespace
+} // namespace kelvane
