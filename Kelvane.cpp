@@ -1,0 +1,13 @@
+// The program's entry: the application object, the main window, the event loop.
+#include "Termination.h"
+#include "fmKelvane.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    kelvane::ui::TfrmKelvane frmKelvane;
+    frmKelvane.show();
+    kelvane::ui::CloseOnTerminationSignal(frmKelvane);
+    return QApplication::exec();
+}

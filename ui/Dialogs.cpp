@@ -1,0 +1,89 @@
+#include "Dialogs.h"
+
+#include "LineText.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace kelvane::ui {
+namespace {
+
+ModalSeam::Handler& InstalledHandler() {
+    static ModalSeam::Handler handler;
+    return handler;
+}
+
+// The engine's messages break lines with CR LF; a label wants LF alone.
+QString MessageText(std::string_view bytes) {
+    return DisplayText(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void CentreOnScreen(QWidget& window) {
+    window.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - window.rect().center());
+    }
+}
+
+int RunMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    CentreOnScreen(box);
+    return ModalSeam::Exec(box);
+}
+
+} // namespace
+
+int ModalSeam::Exec(QDialog& dialog) {
+    if (const Handler& handler = InstalledHandler()) {
+        return handler(dialog);
+    }
+    return dialog.exec();
+}
+
+void ModalSeam::SetHandler(Handler handler) {
+    InstalledHandler() = std::move(handler);
+}
+
+QString ApplicationTitleFor(const QString& programFileName) {
+    QString title = programFileName.section(QLatin1Char('.'), 0, 0);
+    if (title.size() > 1) {
+        title = title.left(1) + title.mid(1).toLower();
+    }
+    return title;
+}
+
+QString ApplicationTitle() {
+    return ApplicationTitleFor(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+QString FailureText(std::string_view message) {
+    QString text = MessageText(message);
+    if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
+        text += QLatin1Char('.');
+    }
+    return text;
+}
+
+void ShowFailure(std::string_view message) {
+    RunMessageBox(QMessageBox::Critical, ApplicationTitle(), FailureText(message));
+}
+
+void ShowOutcome(MessageKind kind, std::string_view text) {
+    const bool information = kind == MessageKind::Information;
+    RunMessageBox(information ? QMessageBox::Information : QMessageBox::Critical,
+                  information ? QStringLiteral("Information") : QStringLiteral("Error"),
+                  MessageText(text));
+}
+
+void ShowSimpleMessage(const QString& text) {
+    RunMessageBox(QMessageBox::NoIcon, ApplicationTitle(), text);
+}
+
+} // namespace kelvane::ui

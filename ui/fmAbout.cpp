@@ -1,0 +1,151 @@
+#include "fmAbout.h"
+
+#include "Dialogs.h"
+#include "FormFont.h"
+#include "VersionRecord.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace kelvane::ui {
+namespace {
+
+QString& ProgramFileOverride() {
+    static QString path;
+    return path;
+}
+
+const QStringList kAboutLines = {
+    QStringLiteral("Kelvane"),
+    QStringLiteral("                 -------"),
+    QStringLiteral("Written by the Kelvane developers"),
+    QStringLiteral("https://github.com/kelvane/kelvane"),
+    QString(),
+    QStringLiteral("     Version 0.0.1alpha"),
+};
+
+void DrawTick(QPainter& painter, QPointF offset, const QColor& colour, qreal width) {
+    static const QPointF kStroke[] = {{3.5, 8.5}, {6.5, 11.5}, {12.5, 4.5}};
+    QPen pen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    painter.setPen(pen);
+    QPointF points[3];
+    for (int i = 0; i < 3; ++i) {
+        points[i] = kStroke[i] + offset;
+    }
+    painter.drawPolyline(points, 3);
+}
+
+} // namespace
+
+QPixmap TickPicture() {
+    QPixmap picture(32, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Enabled: a red tick edged in black.
+    DrawTick(painter, {0, 0}, Qt::black, 4);
+    DrawTick(painter, {0, 0}, QColor(0xFF, 0x00, 0x00), 2);
+    // Disabled: the same tick pressed into the surface, a white highlight below a grey one.
+    DrawTick(painter, {17, 1}, Qt::white, 2);
+    DrawTick(painter, {16, 0}, QColor(0x80, 0x80, 0x80), 2);
+    return picture;
+}
+
+void TfrmAbout::SetProgramFile(const QString& path) {
+    ProgramFileOverride() = path;
+}
+
+TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("frmAbout"));
+    setFont(FormFont());
+    SetOuterSize(*this, 232, 160);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setGeometry(0, 0, width(), 13);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(40, 15, 135, 79);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setPlainText(kAboutLines.join(QLatin1Char('\n')));
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(70, 101, 75, 25);
+    const QPixmap picture = TickPicture();
+    QIcon tick;
+    tick.addPixmap(picture.copy(0, 0, 16, 16), QIcon::Normal);
+    tick.addPixmap(picture.copy(16, 0, 16, 16), QIcon::Disabled);
+    BitBtn1->setIcon(tick);
+    BitBtn1->setIconSize({16, 16});
+    BitBtn1->setAutoDefault(false);
+    BitBtn1->setDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmAbout::BitBtn1Click);
+
+    setTabOrder(Memo1, BitBtn1);
+    Memo1->setFocus();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    FormCreate();
+}
+
+void TfrmAbout::FormCreate() {
+    std::uint16_t major = 0;
+    std::uint16_t minor = 0;
+    std::uint16_t release = 0;
+    std::uint16_t build = 0;
+    if (!GetBuildInfo(major, minor, release, build)) {
+        Label1->setText(QStringLiteral("Version unknown"));
+        return;
+    }
+    Label1->setText(QStringLiteral("Version %1.%2  Release %3  Build %4")
+                        .arg(major)
+                        .arg(minor)
+                        .arg(release)
+                        .arg(build));
+}
+
+bool TfrmAbout::GetBuildInfo(std::uint16_t& major, std::uint16_t& minor, std::uint16_t& release,
+                             std::uint16_t& build) {
+    const QString path = ProgramFileOverride().isEmpty() ? QCoreApplication::applicationFilePath()
+                                                         : ProgramFileOverride();
+    const std::variant<FileVersion, int> record = ReadFileVersion(path);
+    if (const int* error = std::get_if<int>(&record)) {
+        ShowSimpleMessage(QString::number(*error));
+        return false;
+    }
+    const FileVersion& version = std::get<FileVersion>(record);
+    major = version[0];
+    minor = version[1];
+    release = version[2];
+    build = version[3];
+    return true;
+}
+
+void TfrmAbout::BitBtn1Click() {
+    close();
+}
+
+void TfrmAbout::keyPressEvent(QKeyEvent* event) {
+    // The window has no cancel button, so Esc does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kelvane::ui

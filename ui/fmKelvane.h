@@ -1,0 +1,102 @@
+#pragma once
+
+#include "LineList.h"
+#include "ScanState.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+
+namespace kelvane::ui {
+
+class LineListModel;
+class LineListView;
+class WindowReporter;
+
+/// The main window: the source, index and sorted lists with their labels, the unit
+/// viewer, the open dialog and the menu; it owns the lists a Sort works on.
+class TfrmKelvane : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmKelvane(QWidget* parent = nullptr);
+    ~TfrmKelvane() override;
+
+    /// True while a Sort runs; Open, Close and Sort chosen meanwhile are ignored.
+    bool SortRunning() const { return sortRunning_; }
+
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QFrame* Panel3;
+    LineListView* ListBox1;
+    LineListView* ListBox2;
+    LineListView* ListBox3;
+    QPlainTextEdit* Memo1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QFileDialog* OpenDialog1;
+    QMenu* File1;
+    QMenu* Help1;
+    QAction* Open1;
+    QAction* Close1;
+    QAction* Sort1;
+    QAction* Exit1;
+    QAction* Contents1;
+    QAction* About1;
+
+public slots:
+    void Open1Click();
+    void Close1Click();
+    void Sort1Click();
+    void Exit1Click();
+    void Contents1Click();
+    void About1Click();
+    void ListBox1Click();
+    void ListBox2Click();
+    void ListBox3Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class WindowReporter;
+
+    void CreatePanes();
+    void CreateMenus();
+    void CentreOnScreen();
+    void FormShow();
+    void ResetLabels();
+    void ShowLineNumberHint(LineListView* sender);
+    void SetLabel(QLabel* label, const QString& text);
+    /// Runs a command; a failure is shown to the user and the command ends there.
+    void RunCommand(const std::function<void()>& command);
+    /// Empties a list and tells its pane.
+    void ClearList(LineList& list, LineListModel& model);
+
+    LineList source_;
+    LineList index_;
+    LineList sorted_;
+    ScanState scanState_;
+    std::string SourceFileName;
+    LineListModel* sourceModel_;
+    LineListModel* indexModel_;
+    LineListModel* sortedModel_;
+    bool sortRunning_ = false;
+    bool closeAfterSort_ = false;
+};
+
+} // namespace kelvane::ui
