@@ -1,0 +1,166 @@
+// Runs the real kelvane-sort program on files in a temporary folder.
+#include "PascalFixtures.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+using test::CrLfText;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+using Lines = std::vector<std::string>;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class KelvaneSortTest : public ::testing::Test {
+protected:
+    KelvaneSortTest() {
+        WriteBytes(folder / "Shapes.pas", CrLfText(test::kShapes));
+        WriteBytes(folder / "Failing.pas", CrLfText(test::kFailingLayout));
+    }
+
+    std::string Path(const std::string& name) const { return folder / name; }
+    std::string Sorted(const std::string& name) const { return Path(name) + " - sorted"; }
+
+    /// Runs the program with the arguments; paths are given as written.
+    ProgramRun Sort(const std::vector<std::string>& arguments) const {
+        const std::string outPath = streams / "out";
+        const std::string errPath = streams / "err";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+                ::_exit(127);
+            }
+            std::vector<char*> argv{const_cast<char*>(KELVANE_SORT)};
+            for (const std::string& argument : arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(KELVANE_SORT, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ProgramRun run;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+            return run;
+        }
+        run.status = WEXITSTATUS(status);
+        run.out = ReadBytes(outPath);
+        run.err = ReadBytes(errPath);
+        return run;
+    }
+
+    TempFolder folder;
+    TempFolder streams;
+};
+
+std::string SuccessMessage(const std::string& output) {
+    return "The sorted file\n" + output + "\nhas been written out.\n";
+}
+
+TEST_F(KelvaneSortTest, WritesTheSortedFileAndExitsZero) {
+    const ProgramRun run = Sort({Path("Shapes.pas")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, SuccessMessage(Sorted("Shapes.pas")));
+    EXPECT_EQ(ReadBytes(Sorted("Shapes.pas")), CrLfText(test::kShapesSorted));
+}
+
+TEST_F(KelvaneSortTest, AFailedCheckWritesNothingAndExitsOne) {
+    const ProgramRun run = Sort({Path("Failing.pas")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "The input and sorted file sizes are not the same,\n"
+                       "the output file will not be written out.\n"
+                       "The sorted file has 18 lines,\n"
+                       "The input file has 16 lines,\n"
+                       "The sorted file has 159 bytes,\n"
+                       "The input file has 145 bytes,\n");
+    EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas"}));
+}
+
+TEST_F(KelvaneSortTest, AnErrorNamesTheFileAndExitsTwo) {
+    const std::string missing = Path("Missing.pas");
+    const ProgramRun run = Sort({missing});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, missing + ": Cannot open file " + missing + "\n");
+}
+
+// The worst outcome decides the status, and the other files are still sorted.
+TEST_F(KelvaneSortTest, SeveralFilesExitWithTheWorstOutcome) {
+    const struct {
+        Lines names;
+        int status;
+    } cases[] = {
+        {{"Shapes.pas", "Failing.pas"}, 1},
+        {{"Failing.pas", "Shapes.pas"}, 1},
+        {{"Missing.pas", "Failing.pas", "Shapes.pas"}, 2},
+        {{"Failing.pas", "Missing.pas", "Shapes.pas"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.names));
+        std::filesystem::remove(Sorted("Shapes.pas"));
+        std::vector<std::string> paths;
+        for (const std::string& name : c.names) {
+            paths.push_back(Path(name));
+        }
+        EXPECT_EQ(Sort(paths).status, c.status);
+        EXPECT_EQ(ReadBytes(Sorted("Shapes.pas")), CrLfText(test::kShapesSorted));
+        EXPECT_FALSE(std::filesystem::exists(Sorted("Failing.pas")));
+    }
+}
+
+TEST_F(KelvaneSortTest, StdoutTakesTheSortedBytesInsteadOfTheFile) {
+    const ProgramRun passed = Sort({"--stdout", Path("Shapes.pas")});
+    EXPECT_EQ(passed.status, 0);
+    EXPECT_EQ(passed.out, CrLfText(test::kShapesSorted));
+
+    const ProgramRun failed = Sort({"--stdout", Path("Failing.pas")});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err, "");
+
+    EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas"}));
+}
+
+TEST_F(KelvaneSortTest, IndexPrintsTheFinalEntriesAndStillWritesTheFile) {
+    const ProgramRun run = Sort({"--index", Path("Shapes.pas")});
+    EXPECT_EQ(run.status, 0);
+    std::string listing;
+    for (const std::string& entry : test::kShapesIndex) {
+        listing += entry + "\n";
+    }
+    EXPECT_EQ(run.out, listing);
+    EXPECT_EQ(ReadBytes(Sorted("Shapes.pas")), CrLfText(test::kShapesSorted));
+}
+
+TEST_F(KelvaneSortTest, IndexWithStdoutIsRefused) {
+    for (const Lines& options : {Lines{"--index", "--stdout"}, Lines{"--stdout", "--index"}}) {
+        SCOPED_TRACE(options[0]);
+        const ProgramRun run = Sort({options[0], options[1], Path("Shapes.pas")});
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.status, -1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("--index"), std::string::npos) << run.err;
+        EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas"}));
+    }
+}
+
+} // namespace
+} // namespace kelvane
