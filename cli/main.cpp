@@ -36,13 +36,28 @@ int ExitCodeOf(const kelvane::cli::FileSortResult& result, kelvane::cli::OutputM
     return static_cast<int>(result.status);
 }
 
+// Text that standard output could not take (a full disk, a closed pipe) is a failed write:
+// reporting success for it would hand the user a truncated file.
+bool WriteToStandardOutput(const std::string& text) {
+    std::cout << text << std::flush;
+    if (std::cout) {
+        return true;
+    }
+    std::cout.clear();
+    return false;
+}
+
 int SortStandardInput() {
     const std::string input{std::istreambuf_iterator<char>(std::cin),
                             std::istreambuf_iterator<char>()};
     const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input);
-    std::cout << result.output << std::flush;
+    const bool written = WriteToStandardOutput(result.output);
     if (!result.message.empty()) {
         std::cerr << result.message << '\n';
+    }
+    if (!written) {
+        std::cerr << "-: Stream write error\n";
+        return 2;
     }
     return ExitCodeOf(result, kelvane::cli::OutputMode::File);
 }
@@ -95,13 +110,20 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    kelvane::cli::SortFilesInOrder(kelvane::cli::ExpandPaths(paths), options, jobs,
+    const std::vector<std::string> files = kelvane::cli::ExpandPaths(paths);
+    std::size_t reported = 0; // results come in the order of the files
+    kelvane::cli::SortFilesInOrder(files, options, jobs,
                                    [&](const kelvane::cli::FileSortResult& result) {
-                                       std::cout << result.output << std::flush;
+                                       const std::string& file = files[reported++];
+                                       const bool written = WriteToStandardOutput(result.output);
                                        if (!result.message.empty()) {
                                            std::cerr << result.message << '\n';
                                        }
                                        status = std::max(status, ExitCodeOf(result, options.mode));
+                                       if (!written) {
+                                           std::cerr << file << ": Stream write error\n";
+                                           status = 2;
+                                       }
                                    });
     return status;
 }
