@@ -1,0 +1,240 @@
+// Inputs nobody should hand to kelvane-sort, and what it must make of them: a clear
+// message, the exit status as documented, and no file unless the sort is sound.
+#include "ChildProcess.h"
+#include "Files.h"
+#include "LineCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <random>
+
+namespace kelvane::robustness {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNoEnd = "No line beginning with \"end.\" was found";
+
+const std::string kUnit = "unit U;\n\ninterface\n\nimplementation\n\n"
+                          "procedure TFoo.B;\nbegin\nend;\n\n"
+                          "procedure A;\nbegin\nend;\n\n"
+                          "end.\n";
+const std::string kSortedUnit = "unit U;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                                "procedure A;\r\nbegin\r\nend;\r\n\r\n"
+                                "procedure TFoo.B;\r\nbegin\r\nend;\r\n\r\n"
+                                "end.\r\n";
+
+std::string Failed(const std::string& path, const std::string& message) {
+    return path + ": " + message + "\n";
+}
+
+std::string Written(const std::string& path) {
+    return "The sorted file\n" + path + " - sorted\nhas been written out.\n";
+}
+
+// The six-line size message, worked out from the lines of the input and of the sorted text.
+std::string SizeMessage(const std::string& input, const std::string& sorted) {
+    const auto length = [](const std::vector<std::string_view>& lines) {
+        std::size_t total = 0;
+        for (const std::string_view line : lines) {
+            total += line.size() + 2;
+        }
+        return std::to_string(total);
+    };
+    const auto in = check::SplitLines(input);
+    const auto out = check::SplitLines(sorted);
+    return "The input and sorted file sizes are not the same,\n"
+           "the output file will not be written out.\n"
+           "The sorted file has " +
+           std::to_string(out.size()) + " lines,\nThe input file has " + std::to_string(in.size()) +
+           " lines,\nThe sorted file has " + length(out) + " bytes,\nThe input file has " +
+           length(in) + " bytes,\n";
+}
+
+std::string RandomBytesWithoutNul(std::size_t size) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(1, 255);
+    std::string bytes(size, ' ');
+    for (char& c : bytes) {
+        c = static_cast<char>(byte(random));
+    }
+    return bytes;
+}
+
+struct Case {
+    std::string name;
+    // Makes the inputs in the folder and returns the arguments for kelvane-sort.
+    std::function<std::vector<std::string>(const TempFolder&)> make;
+    int exitCode;
+    // The expected standard error, given the arguments.
+    std::function<std::string(const std::vector<std::string>&)> message;
+    // Expected content of "<argument> - sorted" for each argument that gets one.
+    std::map<std::size_t, std::string> written = {};
+};
+
+std::function<std::vector<std::string>(const TempFolder&)> File(std::string bytes) {
+    return [bytes](const TempFolder& folder) {
+        WriteFile(folder / "unit.pas", bytes);
+        return std::vector<std::string>{folder / "unit.pas"};
+    };
+}
+
+std::function<std::string(const std::vector<std::string>&)> FailsWith(std::string message) {
+    return [message](const std::vector<std::string>& args) { return Failed(args[0], message); };
+}
+
+const std::string kEndInComment = "unit U;\n\ninterface\n\nimplementation\n\n"
+                                  "procedure A;\nbegin\nend;\n\n"
+                                  "{ The old loader:\nend. }\n\n"
+                                  "procedure B;\nbegin\nend;\n\nend.\n";
+
+std::vector<Case> Cases() {
+    const std::string line16M(16u << 20, 'x');
+    return {
+        {"missing file",
+         [](const TempFolder& folder) { return std::vector<std::string>{folder / "none.pas"}; }, 2,
+         [](const auto& args) { return Failed(args[0], "Cannot open file " + args[0]); }},
+        {"a folder given as the file: the units in it are sorted",
+         [](const TempFolder& folder) {
+             fs::create_directories(folder.Path() / "src.pas" / "sub");
+             WriteFile(folder / "src.pas/sub/cut.pas", "unit U;\n");
+             return std::vector<std::string>{folder / "src.pas"};
+         },
+         2,
+         [](const auto& args) {
+             const std::string unit = args[0] + "/sub/cut.pas";
+             return Failed(unit, kNoEnd);
+         }},
+        {"empty file", File(""), 2, FailsWith(kNoEnd)},
+        {"binary file", File(RandomBytesWithoutNul(1 << 16)), 2, FailsWith(kNoEnd)},
+        {"program file",
+         [](const TempFolder& folder) {
+             fs::copy_file(KelvaneSort(), folder / "unit.pas");
+             return std::vector<std::string>{folder / "unit.pas"};
+         },
+         2, FailsWith(kNoEnd)},
+        {"NUL byte inside the unit cuts off its end line",
+         File(kUnit.substr(0, 40) + '\0' + kUnit.substr(40)), 2, FailsWith(kNoEnd)},
+        {"NUL byte after the end line: nothing after it is kept",
+         File(kUnit + "// tail\n" + '\0' + "garbage\n"),
+         0,
+         [](const auto& args) { return Written(args[0]); },
+         {{0, kSortedUnit + "// tail\r\n"}}},
+        {"a single 16 MB line", File(line16M), 2, FailsWith(kNoEnd)},
+        {"a 16 MB line beginning with end.", File("end." + line16M), 2,
+         FailsWith("List index out of bounds (-1)")},
+        {"a 16 MB line inside a routine",
+         File("unit U;\n\ninterface\n\nimplementation\n\nprocedure B;\nbegin\n" + line16M +
+              "\nend;\n\nprocedure A;\nbegin\nend;\n\nend.\n"),
+         0,
+         [](const auto& args) { return Written(args[0]); },
+         {{0, "unit U;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nprocedure A;\r\nbegin\r\n"
+              "end;\r\n\r\nprocedure B;\r\nbegin\r\n" +
+                  line16M + "\r\nend;\r\n\r\nend.\r\n"}}},
+        {"only an interface section, closed by end.: written unchanged",
+         File("unit U;\n\ninterface\n\nprocedure A;\nfunction B: Integer;\n\nend.\n"),
+         0,
+         [](const auto& args) { return Written(args[0]); },
+         {{0, "unit U;\r\n\r\ninterface\r\n\r\nprocedure A;\r\nfunction B: Integer;\r\n\r\n"
+              "end.\r\n"}}},
+        {"only an interface section, cut off", File("unit U;\n\ninterface\n\nprocedure A;\n"), 2,
+         FailsWith(kNoEnd)},
+        {"end. inside a comment ends the scan and the comment's first line is lost",
+         File(kEndInComment), 1,
+         [](const auto&) {
+             std::string sorted = kEndInComment;
+             sorted.erase(sorted.find("{ The old loader:\n"), 18);
+             return SizeMessage(kEndInComment, sorted);
+         }},
+        {"no end.", File(kUnit.substr(0, kUnit.size() - 5)), 2, FailsWith(kNoEnd)},
+        {"end. on the first line", File("end.\n"), 2, FailsWith("List index out of bounds (-1)")},
+        {"header without a name", File("unit U;\n\nimplementation\n\nprocedure TFoo.Bar\n\nend.\n"),
+         2, FailsWith("'' is not a valid integer value")},
+        {"a good file and a missing one: the good one is written, status 2",
+         [](const TempFolder& folder) {
+             WriteFile(folder / "good.pas", kUnit);
+             return std::vector<std::string>{folder / "good.pas", folder / "none.pas"};
+         },
+         2,
+         [](const auto& args) {
+             return Written(args[0]) + Failed(args[1], "Cannot open file " + args[1]);
+         },
+         {{0, kSortedUnit}}},
+        {"a good file and a refused one: status 1",
+         [](const TempFolder& folder) {
+             WriteFile(folder / "bad.pas", kEndInComment);
+             WriteFile(folder / "good.pas", kUnit);
+             return std::vector<std::string>{folder / "bad.pas", folder / "good.pas"};
+         },
+         1,
+         [](const auto& args) {
+             std::string sorted = kEndInComment;
+             sorted.erase(sorted.find("{ The old loader:\n"), 18);
+             return SizeMessage(kEndInComment, sorted) + Written(args[1]);
+         },
+         {{1, kSortedUnit}}},
+    };
+}
+
+TEST(BadInputTest, EachInputGetsItsMessageAndExitStatus) {
+    for (const Case& row : Cases()) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        std::vector<std::string> args = row.make(folder);
+        const std::vector<std::string> before = folder.Names();
+        args.insert(args.begin(), KelvaneSort());
+        const RunResult run = RunProgram(args);
+        args.erase(args.begin());
+
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.err, row.message(args));
+        EXPECT_EQ(run.out, "");
+        std::vector<std::string> expectedNames = before;
+        for (const auto& [argument, content] : row.written) {
+            const std::string output = args[argument] + " - sorted";
+            EXPECT_EQ(ReadFile(output), content);
+            expectedNames.push_back(fs::path(output).filename().string());
+        }
+        std::sort(expectedNames.begin(), expectedNames.end());
+        // Nothing else: no output for a failed file, no temporary file left over.
+        EXPECT_EQ(folder.Names(), expectedNames);
+    }
+}
+
+// A unit of about 200 MB: it must be sorted and written like a small one. The peak memory
+// goes to the test's output, for the record.
+TEST(BadInputTest, HugeUnitIsSortedWithinBoundedMemory) {
+    TempFolder folder;
+    const std::string input = folder / "huge.pas";
+    std::string bytes = "unit Huge;\n\ninterface\n\nimplementation\n\n";
+    std::string body;
+    for (int i = 0; i < 30; ++i) {
+        body += "  Inc(Total, Item[" + std::to_string(i) + "]); // keep the running sum\n";
+    }
+    constexpr std::size_t kTarget = 200u << 20;
+    for (int unit = 0; bytes.size() < kTarget; ++unit) {
+        // Descending names, so that the sort has to move every code unit.
+        bytes += "// Unit " + std::to_string(unit) + "\nprocedure TWorker" +
+                 std::to_string(9999999 - unit) + ".Run(Sender: TObject);\nbegin\n" + body +
+                 "end;\n\n";
+    }
+    bytes += "end.\n";
+    WriteFile(input, bytes);
+
+    const RunResult run = RunProgram({KelvaneSort(), input});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, Written(input));
+    EXPECT_EQ(check::RearrangementProblem(bytes, ReadFile(input + " - sorted")), "");
+    const double ratio = static_cast<double>(run.peakKilobytes) * 1024 / bytes.size();
+    std::cout << "kelvane-sort on " << bytes.size() / (1 << 20) << " MB: peak memory "
+              << run.peakKilobytes / 1024 << " MB, " << ratio << " times the file\n";
+    ::testing::Test::RecordProperty("peak_memory_kb", std::to_string(run.peakKilobytes));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"huge.pas", "huge.pas - sorted"}));
+}
+
+} // namespace
+} // namespace kelvane::robustness

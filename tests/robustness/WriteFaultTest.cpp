@@ -1,0 +1,152 @@
+// Writes that fail for real (a folder in the way, a folder gone, a file-size limit that
+// cuts a write short, a full device) must leave the folder exactly as it was: an earlier
+// output byte for byte, no partial file, no temporary file.
+#include "ChildProcess.h"
+#include "EngineError.h"
+#include "Files.h"
+#include "LineCheck.h"
+#include "LineList.h"
+#include "SortEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace kelvane::robustness {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEarlierOutput = "an earlier output\r\n\x01\xff kept as it was\r\n";
+
+// Large enough that the sorted text goes out in several writes.
+std::string LargeUnit() {
+    std::string unit = "unit Big;\n\ninterface\n\nimplementation\n\n";
+    for (int i = 0; i < 40000; ++i) {
+        unit += "procedure TItem" + std::to_string(99999 - i) + ".Run;\nbegin\n  Work(" +
+                std::to_string(i) + ");\nend;\n\n";
+    }
+    return unit + "end.\n";
+}
+
+struct Fault {
+    std::string name;
+    std::string unit;
+    RunOptions options;
+    std::vector<std::string> extraArguments;
+    int exitCode;
+    std::string message; // after "<input>: ", or the whole message when it starts with "\n"
+};
+
+TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
+    const std::string unit = LargeUnit();
+    const unsigned long long sortedSize = check::CrLfText(unit).size();
+    const std::string refused = "unit U;\n\nimplementation\n\nprocedure A;\nbegin\nend;\n"
+                                "\n// lost\nend.\n";
+    const std::vector<Fault> faults = {
+        {"file-size limit 0", unit, WithFileSizeLimit(0), {}, 2, "Stream write error"},
+        {"file-size limit 1", unit, WithFileSizeLimit(1), {}, 2, "Stream write error"},
+        {"file-size limit within the first write",
+         unit,
+         WithFileSizeLimit(4096),
+         {},
+         2,
+         "Stream write error"},
+        {"file-size limit one byte short",
+         unit,
+         WithFileSizeLimit(sortedSize - 1),
+         {},
+         2,
+         "Stream write error"},
+        {"sorted text to a full device",
+         unit,
+         WithStdoutTo("/dev/full"),
+         {"--stdout"},
+         2,
+         "Stream write error"},
+        {"size check fails", refused, {}, {}, 1, "\nThe input and sorted file sizes"},
+        {"no end line", "unit U;\n", {}, {}, 2, "No line beginning with \"end.\" was found"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        TempFolder folder;
+        const std::string input = folder / "unit.pas";
+        WriteFile(input, fault.unit);
+        WriteFile(input + " - sorted", kEarlierOutput);
+        std::vector<std::string> args = {KelvaneSort()};
+        args.insert(args.end(), fault.extraArguments.begin(), fault.extraArguments.end());
+        args.push_back(input);
+
+        const RunResult run = RunProgram(args, fault.options);
+        EXPECT_EQ(run.exitCode, fault.exitCode) << run.err;
+        if (fault.message.starts_with("\n")) {
+            EXPECT_TRUE(run.err.starts_with(fault.message.substr(1))) << run.err;
+        } else {
+            EXPECT_EQ(run.err, input + ": " + fault.message + "\n");
+        }
+        EXPECT_EQ(ReadFile(input + " - sorted"), kEarlierOutput);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"unit.pas", "unit.pas - sorted"}));
+    }
+}
+
+// The limit itself is no fault when the text fits exactly: the failures above come from
+// the short write, not from the limit being set at all.
+TEST(WriteFaultTest, FileSizeLimitThatFitsStillWrites) {
+    const std::string unit = LargeUnit();
+    const std::string sorted = check::CrLfText(unit);
+    TempFolder folder;
+    const std::string input = folder / "unit.pas";
+    WriteFile(input, unit);
+    WriteFile(input + " - sorted", kEarlierOutput);
+    const RunResult run = RunProgram({KelvaneSort(), input}, WithFileSizeLimit(sorted.size()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string written = ReadFile(input + " - sorted");
+    EXPECT_EQ(written.size(), sorted.size());
+    EXPECT_EQ(check::RearrangementProblem(unit, written), "");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"unit.pas", "unit.pas - sorted"}));
+}
+
+TEST(WriteFaultTest, OutputNameTakenByAFolder) {
+    TempFolder folder;
+    const std::string input = folder / "unit.pas";
+    WriteFile(input, LargeUnit());
+    fs::create_directory(input + " - sorted");
+    WriteFile(input + " - sorted/inside", kEarlierOutput);
+
+    const RunResult run = RunProgram({KelvaneSort(), input});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, input + ": Cannot create file " + input + " - sorted\n");
+    EXPECT_TRUE(fs::is_directory(input + " - sorted"));
+    EXPECT_EQ(ReadFile(input + " - sorted/inside"), kEarlierOutput);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"unit.pas", "unit.pas - sorted",
+                                                        "unit.pas - sorted/inside"}));
+}
+
+// The folder of an opened file can vanish before the Sort (moved away in another
+// program): the output cannot be created and nothing appears anywhere.
+TEST(WriteFaultTest, FolderGoneBetweenOpenAndSort) {
+    TempFolder folder;
+    fs::create_directory(folder.Path() / "src");
+    const std::string input = folder / "src/unit.pas";
+    WriteFile(input, "unit U;\n\nimplementation\n\nprocedure A;\nbegin\nend;\n\nend.\n");
+
+    LineList source;
+    LineList index;
+    LineList sorted;
+    ScanState state;
+    SortReporter quiet;
+    source.LoadFromFile(input);
+    fs::rename(folder.Path() / "src", folder.Path() / "moved");
+    SortJob job{source, index, sorted, state, input, quiet, {}};
+    try {
+        SortCommand(job);
+        ADD_FAILURE() << "the Sort wrote into a folder that is gone";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), ("Cannot create file " + input + " - sorted").c_str());
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"moved", "moved/unit.pas"}));
+}
+
+} // namespace
+} // namespace kelvane::robustness
