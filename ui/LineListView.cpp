@@ -86,8 +86,30 @@ bool LineListView::viewportEvent(QEvent* event) {
 
 void LineListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
-    // Focus alone makes a row current without selecting it; only a selection counts.
-    if (!programSelecting_ && current.isValid() && selectionModel()->isSelected(current)) {
+    NoteSelection();
+}
+
+void LineListView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+    QListView::selectionChanged(selected, deselected);
+    NoteSelection();
+}
+
+void LineListView::reset() {
+    QListView::reset();
+    selectedRow_ = -1;
+}
+
+void LineListView::NoteSelection() {
+    // A mouse press makes the row current before it selects it, a key selects before it
+    // moves the current row, and focus makes a row current without selecting it: the
+    // selected row itself tells when the user has picked another one.
+    const int row = SelectedRow();
+    if (row == selectedRow_) {
+        return;
+    }
+    selectedRow_ = row;
+    if (!programSelecting_ && row >= 0) {
         emit UserSelected();
     }
 }

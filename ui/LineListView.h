@@ -28,6 +28,8 @@ public:
     /// Whether the list shows its hint as a tool tip.
     void SetShowHint(bool show) { showHint_ = show; }
 
+    void reset() override;
+
 signals:
     /// The user changed the selection, with the mouse or the keyboard.
     void UserSelected();
@@ -35,8 +37,13 @@ signals:
 protected:
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
+    void NoteSelection();
+
+    int selectedRow_ = -1;
     bool programSelecting_ = false;
     bool showHint_ = false;
 };
