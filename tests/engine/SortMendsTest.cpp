@@ -63,8 +63,9 @@ TEST_F(SortMendsTest, AFileWithoutAnEndLineStopsAfterTheScan) {
         EXPECT_EQ(LinesIn(lists.Index), (Lines{". procedure A 4 7"}));
         EXPECT_EQ(lists.Sorted.Count(), 0);
         EXPECT_FALSE(std::filesystem::exists(OutputPath()));
-        EXPECT_EQ(lists.Reporter.events, (Lines{"busy on", "index reset", "sorted reset",
-                                                "entry added, top row -2", "yield", "busy off"}));
+        EXPECT_EQ(lists.Reporter.events,
+                  (Lines{"busy on", "index reset", "sorted reset",
+                         "entry added, 1 in the index, top row -2", "yield", "busy off"}));
     }
 }
 

@@ -83,7 +83,8 @@ void RecordingReporter::ListReset(SortedListId list) {
 }
 
 void RecordingReporter::EntryAdded(int topRow) {
-    events.push_back("entry added, top row " + std::to_string(topRow));
+    const std::string count = index ? std::to_string(index->Count()) + " in the index, " : "";
+    events.push_back("entry added, " + count + "top row " + std::to_string(topRow));
 }
 
 void RecordingReporter::SelectSourceLine(int line) {

@@ -70,10 +70,16 @@ public:
     void ShowInstructionLabels() override { events.push_back("instruction labels shown"); }
 
     std::vector<std::string> events;
+    /// When set, each added entry is recorded with the number of entries then in the list.
+    const LineList* index = nullptr;
 };
 
 /// The lists and state one Sort works on, as the window holds them between commands.
 struct SortLists {
+    SortLists() { Reporter.index = &Index; }
+    SortLists(const SortLists&) = delete;
+    SortLists& operator=(const SortLists&) = delete;
+
     LineList Source;
     LineList Index;
     LineList Sorted;
