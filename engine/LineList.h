@@ -13,13 +13,21 @@ namespace kelvane {
 /// order; lines that compare equal stay in the order they were added.
 class LineList {
 public:
-    int Count() const { return static_cast<int>(spans_.size() + pending_.size()); }
+    int Count() const { return static_cast<int>(spans_.size() + recent_.size() + pending_.size()); }
     /// A copy of the line at position; throws "List index out of bounds (%d)".
     std::string Get(int position) const { return std::string(View(position)); }
     /// The line at position without a copy; valid until the list next changes.
-    std::string_view View(int position) const;
+    std::string_view View(int position) const {
+        if (recent_.empty() && pending_.empty() &&
+            static_cast<std::size_t>(static_cast<unsigned>(position)) < spans_.size()) {
+            return ViewOf(spans_[static_cast<std::size_t>(position)]);
+        }
+        return SettledView(position);
+    }
     /// Appends the line, or inserts it at its place in order in sorted mode.
     void Add(std::string_view line);
+    /// Adds lines first to last of another list, as Add of each in turn would.
+    void AddLines(const LineList& from, int first, int last);
     /// Replaces the line where it stands, also in sorted mode.
     void Put(int position, std::string_view line);
     void Clear();
@@ -56,15 +64,30 @@ private:
     }
     Span Store(std::string_view line);
     void CheckPosition(int position) const;
-    // Sorted-mode adds wait in pending_ until the next positional access merges them in,
-    // which keeps a long run of adds at n log n instead of shifting the list for each.
+    std::string_view SettledView(int position) const;
+    bool AppendRun(const LineList& from, std::size_t first, std::size_t end);
+
+    // Sorted-mode adds wait in pending_ until the next positional access puts them in
+    // place. A long run of adds is sorted and merged in one go, n log n. A few adds at a
+    // time, as when a pane reads the list while it fills, go into recent_, a short sorted
+    // list beside spans_ that knows where each of its lines stands in the whole; it is
+    // merged into spans_ only when it grows past about the square root of the list, so
+    // that no single add shifts the whole list.
     void Settle() const;
+    void SettleAll() const;
+    void MergeRecent() const;
+    std::size_t RecentIndexBefore(std::size_t position) const;
 
     std::string buffer_;
     mutable std::vector<Span> spans_;
+    mutable std::vector<Span> recent_;
+    mutable std::vector<std::size_t> recentAt_; // positions in the whole list, ascending
     mutable std::vector<Span> pending_;
     std::uint64_t lineBytes_ = 0;
     bool sorted_ = false;
+    // After a Put or a load, spans_ need not be in collation order; sorted-mode adds are
+    // then merged exactly as a two-way merge would place them, whatever order spans_ has.
+    bool unordered_ = false;
 };
 
 } // namespace kelvane

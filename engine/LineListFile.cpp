@@ -4,7 +4,10 @@
 #include "LineList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -88,6 +91,77 @@ mode_t CreationMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// The top bit of each zero byte of word, and no other bit.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+std::uint64_t LoadWord(const char* data) {
+    std::uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    return word;
+}
+
+// The larger of the number of LF and of CR bytes: the line count of a file that uses one
+// kind of line break throughout, give or take one.
+std::size_t EstimateLines(std::string_view text) {
+    std::size_t lf = 0;
+    std::size_t cr = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t word = LoadWord(text.data() + i);
+        lf += static_cast<std::size_t>(std::popcount(ZeroBytes(word ^ ('\n' * kEveryByte))));
+        cr += static_cast<std::size_t>(std::popcount(ZeroBytes(word ^ ('\r' * kEveryByte))));
+    }
+    for (; i < text.size(); ++i) {
+        lf += text[i] == '\n' ? 1 : 0;
+        cr += text[i] == '\r' ? 1 : 0;
+    }
+    return std::max(lf, cr) + 1;
+}
+
+// Calls onLine(start, length) for each line of text. A line ends at CR, LF or the end of
+// the text; a CR directly followed by LF ends one line, not two.
+template <typename OnLine> void ForEachLine(std::string_view text, OnLine&& onLine) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    const auto lineBreakAt = [&](std::size_t at) {
+        if (at < start) {
+            return; // the LF of a CR LF, stepped over with its CR
+        }
+        onLine(start, at - start);
+        start = at + 1;
+        if (data[at] == '\r' && start < size && data[start] == '\n') {
+            ++start;
+        }
+    };
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: most of them are neither CR nor LF.
+        for (; i + 8 <= size; i += 8) {
+            const std::uint64_t word = LoadWord(data + i);
+            std::uint64_t breaks =
+                ZeroBytes(word ^ ('\n' * kEveryByte)) | ZeroBytes(word ^ ('\r' * kEveryByte));
+            while (breaks != 0) {
+                lineBreakAt(i + static_cast<std::size_t>(std::countr_zero(breaks) >> 3));
+                breaks &= breaks - 1;
+            }
+        }
+    }
+    for (; i < size; ++i) {
+        if (data[i] == '\r' || data[i] == '\n') {
+            lineBreakAt(i);
+        }
+    }
+    if (start < size) {
+        onLine(start, size - start);
+    }
+}
+
 } // namespace
 
 void LineList::LoadFromFile(const std::string& path) {
@@ -101,67 +175,79 @@ void LineList::LoadFromFile(const std::string& path) {
         bytes.resize(nul);
     }
     std::vector<Span> spans;
-    spans.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    // Lines are moved down over their terminators, so the buffer ends up holding just the
-    // line bytes, one after the other.
-    char* const data = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t read = 0;
-    std::size_t write = 0;
+    spans.reserve(EstimateLines(bytes));
     std::uint64_t lineBytes = 0;
-    while (read < size) {
-        std::size_t end = read;
-        while (end < size && data[end] != '\r' && data[end] != '\n') {
-            ++end;
-        }
-        const std::size_t length = end - read;
+    // The line breaks stay in the buffer between the lines: a copy of a run of lines can
+    // then take them along in one piece.
+    ForEachLine(bytes, [&](std::size_t start, std::size_t length) {
         if (length > UINT32_MAX || spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
             ThrowUnableToInsertLine();
         }
-        if (write != read) {
-            std::memmove(data + write, data + read, length);
-        }
-        spans.push_back(Span{write, static_cast<std::uint32_t>(length)});
-        write += length;
+        spans.push_back(Span{start, static_cast<std::uint32_t>(length)});
         lineBytes += length;
-        read = end;
-        if (read < size && data[read] == '\r') {
-            ++read;
-        }
-        if (read < size && data[read] == '\n') {
-            ++read;
-        }
-    }
-    bytes.resize(write);
+    });
     buffer_.swap(bytes);
     spans_.swap(spans);
+    recent_.clear();
+    recentAt_.clear();
     pending_.clear();
     lineBytes_ = lineBytes;
+    unordered_ = true;
 }
 
 bool LineList::WriteText(int fd) const {
-    Settle();
+    SettleAll();
     constexpr std::size_t kChunk = 1 << 20;
     std::string chunk;
-    chunk.reserve(kChunk);
+    // Lines that stand in the buffer already followed by CR LF, one after the other (as a
+    // file with CR LF breaks loads, or a copy of its lines), go out straight from the
+    // buffer; the others are gathered into chunks with the CR LF added.
+    const char* run = nullptr;
+    std::size_t runSize = 0;
+    const auto flushRun = [&] {
+        const bool written = runSize == 0 || WriteAll(fd, run, runSize);
+        runSize = 0;
+        return written;
+    };
+    const auto flushChunk = [&] {
+        const bool written = chunk.empty() || WriteAll(fd, chunk.data(), chunk.size());
+        chunk.clear();
+        return written;
+    };
     for (const Span span : spans_) {
-        const std::string_view line = ViewOf(span);
-        if (chunk.size() + line.size() + 2 > kChunk && !chunk.empty()) {
-            if (!WriteAll(fd, chunk.data(), chunk.size())) {
+        const char* const line = buffer_.data() + span.offset;
+        const std::size_t withBreak = span.length + std::size_t{2};
+        if (span.offset + withBreak <= buffer_.size() && line[span.length] == '\r' &&
+            line[span.length + 1] == '\n') {
+            if (runSize != 0 && run + runSize == line) {
+                runSize += withBreak;
+                continue;
+            }
+            if (!flushChunk() || !flushRun()) {
                 return false;
             }
-            chunk.clear();
+            run = line;
+            runSize = withBreak;
+            continue;
         }
-        if (line.size() + 2 > kChunk) {
-            if (!WriteAll(fd, line.data(), line.size()) || !WriteAll(fd, "\r\n", 2)) {
+        if (!flushRun()) {
+            return false;
+        }
+        if (chunk.size() + withBreak > kChunk && !flushChunk()) {
+            return false;
+        }
+        if (withBreak > kChunk) {
+            if (!WriteAll(fd, line, span.length) || !WriteAll(fd, "\r\n", 2)) {
                 return false;
             }
             continue;
         }
-        chunk.append(line);
-        chunk.append("\r\n");
+        if (chunk.capacity() < kChunk) {
+            chunk.reserve(kChunk);
+        }
+        chunk.append(line, span.length).append("\r\n");
     }
-    return WriteAll(fd, chunk.data(), chunk.size());
+    return flushChunk() && flushRun();
 }
 
 void LineList::SaveToFile(const std::string& path) const {

@@ -26,24 +26,30 @@ private:
     SortReporter& reporter_;
 };
 
-// Copies lines and remembers, for each sorted line, the source line it came from.
+// Copies runs of lines and remembers, for each run, where it came from.
 class Assembler {
 public:
-    Assembler(const LineList& source, LineList& sorted) : source_(source), sorted_(sorted) {
-        origin_.reserve(static_cast<std::size_t>(source.Count()));
-    }
+    struct Run {
+        int sortedFirst;
+        int sourceFirst;
+        int count;
+    };
+
+    Assembler(const LineList& source, LineList& sorted) : source_(source), sorted_(sorted) {}
     void CopyRange(int first, int last) {
-        for (int line = first; line <= last; ++line) {
-            sorted_.Add(source_.View(line));
-            origin_.push_back(line);
+        if (first > last) {
+            return;
         }
+        const int sortedFirst = sorted_.Count();
+        sorted_.AddLines(source_, first, last);
+        runs_.push_back(Run{sortedFirst, first, last - first + 1});
     }
-    const std::vector<int>& Origins() const { return origin_; }
+    const std::vector<Run>& Runs() const { return runs_; }
 
 private:
     const LineList& source_;
     LineList& sorted_;
-    std::vector<int> origin_;
+    std::vector<Run> runs_;
 };
 
 bool SameMultisetOfLines(const LineList& a, const LineList& b) {
@@ -66,17 +72,29 @@ bool SameMultisetOfLines(const LineList& a, const LineList& b) {
 // The usual case is decided in one pass: every source line copied exactly once and each
 // copy equal to its original. Anything else is decided by comparing the lines as sets.
 bool IsRearrangement(const LineList& source, const LineList& sorted,
-                     const std::vector<int>& origins) {
+                     std::vector<Assembler::Run> runs) {
     if (source.Count() != sorted.Count()) {
         return false;
     }
-    std::vector<bool> used(static_cast<std::size_t>(source.Count()), false);
-    for (int i = 0; i < sorted.Count(); ++i) {
-        const int origin = origins[static_cast<std::size_t>(i)];
-        if (used[static_cast<std::size_t>(origin)] || sorted.View(i) != source.View(origin)) {
+    std::sort(runs.begin(), runs.end(), [](const Assembler::Run& a, const Assembler::Run& b) {
+        return a.sourceFirst < b.sourceFirst;
+    });
+    int covered = 0;
+    for (const Assembler::Run& run : runs) {
+        if (run.sourceFirst != covered) {
             return SameMultisetOfLines(source, sorted);
         }
-        used[static_cast<std::size_t>(origin)] = true;
+        covered += run.count;
+    }
+    if (covered != source.Count()) {
+        return SameMultisetOfLines(source, sorted);
+    }
+    for (const Assembler::Run& run : runs) {
+        for (int i = 0; i < run.count; ++i) {
+            if (sorted.View(run.sortedFirst + i) != source.View(run.sourceFirst + i)) {
+                return SameMultisetOfLines(source, sorted);
+            }
+        }
     }
     return true;
 }
@@ -149,7 +167,7 @@ SortOutcome BuildSortedFile(SortJob& job) {
     std::string failure;
     if (sorted.Count() != source.Count() || sorted.TextLength() != source.TextLength()) {
         failure = SizeMessage(source, sorted);
-    } else if (!IsRearrangement(source, sorted, assembler.Origins())) {
+    } else if (!IsRearrangement(source, sorted, assembler.Runs())) {
         failure = ContentMessage();
     }
     if (!failure.empty()) {

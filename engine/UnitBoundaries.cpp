@@ -6,9 +6,17 @@
 
 namespace kelvane {
 
+namespace {
+
+// The markers hold no space, so a text that begins with one begins its first word with it.
+bool StartsComment(std::string_view text) {
+    return text.starts_with("//") || text.starts_with("{") || text.starts_with("(*");
+}
+
+} // namespace
+
 bool IsCommentStart(std::string_view line) {
-    const std::string_view word = GetWordView(line, 1);
-    return word.starts_with("//") || word.starts_with("{") || word.starts_with("(*");
+    return StartsComment(GetWordView(line, 1));
 }
 
 int WalkToUnitStart(const LineList& source, int line) {
@@ -26,14 +34,20 @@ int WalkToUnitStart(const LineList& source, int line) {
 void UnitBoundaries::FoldLinesBelow(int line) {
     for (; folded_ < line; ++folded_) {
         const std::string_view text = source_.View(folded_);
-        if (IsCommentStart(text)) {
+        // Blank and comment start both look past the leading spaces: one look serves both.
+        const std::size_t at = text.find_first_not_of(' ');
+        if (at == std::string_view::npos) {
+            previousBlank_ = true;
+            continue;
+        }
+        if (StartsComment(text.substr(at))) {
             if (folded_ == 0) {
                 topIsComment_ = true;
             } else if (previousBlank_) {
                 bestStart_ = folded_;
             }
         }
-        previousBlank_ = IsBlankLine(text);
+        previousBlank_ = false;
     }
 }
 

@@ -2,8 +2,6 @@
 #include "SortEngine.h"
 #include "Words.h"
 
-#include <array>
-
 namespace kelvane {
 namespace {
 
@@ -26,7 +24,14 @@ bool StartsWithUpper(std::string_view line, std::string_view prefix) {
 } // namespace
 
 bool IsImplementationLine(std::string_view line) {
-    return GetWordView(line, 1) == "implementation";
+    // The first word exactly, as GetWordView(line, 1) would give it, without the word scan.
+    constexpr std::string_view kWord = "implementation";
+    const std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string_view::npos || line.size() - at < kWord.size() ||
+        line.compare(at, kWord.size(), kWord) != 0) {
+        return false;
+    }
+    return line.size() - at == kWord.size() || line[at + kWord.size()] == ' ';
 }
 
 bool IsEndLine(std::string_view line) {
@@ -34,16 +39,25 @@ bool IsEndLine(std::string_view line) {
 }
 
 bool IsUnitHeader(std::string_view line) {
-    static constexpr std::array<std::string_view, 8> kPrefixes = {
-        "INITIALIZATION ", "FINALIZATION ",   "PROCEDURE ",   "CLASS PROCEDURE ",
-        "FUNCTION ",       "CLASS FUNCTION ", "CONSTRUCTOR ", "DESTRUCTOR ",
-    };
-    for (const std::string_view prefix : kPrefixes) {
-        if (StartsWithUpper(line, prefix)) {
-            return true;
-        }
+    if (line.empty()) {
+        return false;
     }
-    return false;
+    // Every line of the file passes here; the first letter rules out most of them.
+    switch (ToUpper(line[0])) {
+    case 'I':
+        return StartsWithUpper(line, "INITIALIZATION ");
+    case 'F':
+        return StartsWithUpper(line, "FUNCTION ") || StartsWithUpper(line, "FINALIZATION ");
+    case 'P':
+        return StartsWithUpper(line, "PROCEDURE ");
+    case 'C':
+        return StartsWithUpper(line, "CLASS PROCEDURE ") ||
+               StartsWithUpper(line, "CLASS FUNCTION ") || StartsWithUpper(line, "CONSTRUCTOR ");
+    case 'D':
+        return StartsWithUpper(line, "DESTRUCTOR ");
+    default:
+        return false;
+    }
 }
 
 void ScanUnits(SortJob& job) {
