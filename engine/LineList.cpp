@@ -104,7 +104,7 @@ bool LineList::AppendRun(const LineList& from, std::size_t first, std::size_t en
     std::size_t blockEnd = tail.offset + tail.length;
     const std::size_t limit =
         end < from.spans_.size() && from.spans_[end].offset >= blockEnd
-            ? std::min<std::size_t>(from.spans_[end].offset, from.buffer_.size())
+            ? std::min(std::size_t{from.spans_[end].offset}, from.buffer_.size())
             : from.buffer_.size();
     blockEnd = std::min(blockEnd + 2, std::max(limit, blockEnd));
     const std::size_t shift = buffer_.size();
