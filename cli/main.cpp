@@ -94,7 +94,12 @@ int main(int argc, char** argv) {
     checkFlag->excludes(diffFlag);
     app.add_option("-j,--jobs", jobs, "files sorted at the same time (default: the cores)")
         ->check(CLI::Range(1U, 1024U));
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help answers 0; any misuse is an error like the others, status 2.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
 
     options.mode = toStdout ? kelvane::cli::OutputMode::Stdout
                    : check  ? kelvane::cli::OutputMode::Check

@@ -154,8 +154,7 @@ TEST_F(KelvaneSortTest, IndexWithStdoutIsRefused) {
     for (const Lines& options : {Lines{"--index", "--stdout"}, Lines{"--stdout", "--index"}}) {
         SCOPED_TRACE(options[0]);
         const ProgramRun run = Sort({options[0], options[1], Path("Shapes.pas")});
-        EXPECT_NE(run.status, 0);
-        EXPECT_NE(run.status, -1);
+        EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("--index"), std::string::npos) << run.err;
         EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas"}));
