@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -135,6 +137,13 @@ private slots:
         QCOMPARE(window_->ListBox3->toolTip(), QStringLiteral("18"));
         QCOMPARE(window_->ListBox1->toolTip(), QStringLiteral("0"));
         QCOMPARE(window_->ListBox2->toolTip(), QString());
+
+        // The hint pops up over any row of the list, not only over the line it names.
+        const QPoint over(5, 5);
+        QHelpEvent help(QEvent::ToolTip, over, window_->ListBox3->viewport()->mapToGlobal(over));
+        QApplication::sendEvent(window_->ListBox3->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("18"));
     }
 
     void failedCheckBringsUpTheUnitViewerAfterTheErrorBox() {
