@@ -4,9 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 namespace kelvane::ui {
 namespace {
@@ -21,20 +19,12 @@ QString MessageText(std::string_view bytes) {
     return DisplayText(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-void CentreOnScreen(QWidget& window) {
-    window.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(area.center() - window.rect().center());
-    }
-}
-
 int RunMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
     QMessageBox box(icon, title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
-    CentreOnScreen(box);
+    // Without a parent the dialog centres itself on the screen once it knows its size.
     return ModalSeam::Exec(box);
 }
 
