@@ -29,13 +29,25 @@ void LineList::CheckPosition(int position) const {
     }
 }
 
+LineList::Bytes& LineList::OwnBytes() {
+    if (!buffer_) {
+        buffer_ = std::make_shared<Bytes>();
+    } else if (buffer_.use_count() > 1) {
+        buffer_ = std::make_shared<Bytes>(*buffer_);
+    }
+    NoteBuffer();
+    return *buffer_;
+}
+
 LineList::Span LineList::Store(std::string_view line) {
     if (line.size() > UINT32_MAX || Count() == INT_MAX) {
         ThrowUnableToInsertLine();
     }
     try {
-        const Span span{buffer_.size(), static_cast<std::uint32_t>(line.size())};
-        buffer_.append(line);
+        Bytes& bytes = OwnBytes();
+        const Span span{bytes.size(), static_cast<std::uint32_t>(line.size())};
+        bytes.append(line);
+        NoteBuffer();
         return span;
     } catch (const std::bad_alloc&) {
         ThrowUnableToInsertLine();
@@ -65,23 +77,27 @@ void LineList::AddLines(const LineList& from, int first, int last) {
     const int available = from.Count();
     from.SettleAll();
     auto begin = static_cast<std::size_t>(first);
-    const auto end = static_cast<std::size_t>(std::min(last, available - 1)) + 1;
-    if (!sorted_ && &from != this) {
-        // Lines that stand one after the other in the other buffer, apart from their line
-        // breaks, are copied in one piece with those breaks; writing them out then often
-        // needs no copy at all.
-        while (begin < end) {
-            std::size_t stop = begin + 1;
-            while (stop < end && from.spans_[stop].offset >= from.spans_[stop - 1].offset &&
-                   from.spans_[stop].offset - from.spans_[stop - 1].offset -
-                           from.spans_[stop - 1].length <=
-                       2) {
-                ++stop;
+    const std::size_t end =
+        last < available ? static_cast<std::size_t>(last) + 1 : static_cast<std::size_t>(available);
+    if (Count() == 0 && !sorted_ && &from != this) {
+        buffer_ = from.buffer_;
+        NoteBuffer();
+    }
+    // Lines of a buffer this list shares need no copy: their spans say where they are.
+    if (begin < end && buffer_ == from.buffer_ && !sorted_ && &from != this &&
+        static_cast<std::size_t>(Count()) + (end - begin) <= static_cast<std::size_t>(INT_MAX)) {
+        try {
+            if (const std::size_t needed = spans_.size() + (end - begin);
+                needed > spans_.capacity()) {
+                spans_.reserve(std::max(needed, 2 * spans_.capacity()));
             }
-            if (!AppendRun(from, begin, stop)) {
-                break;
+            for (; begin < end; ++begin) {
+                const Span span = from.spans_[begin];
+                spans_.push_back(span);
+                lineBytes_ += span.length;
             }
-            begin = stop;
+        } catch (const std::bad_alloc&) {
+            // Nothing was added; line by line below, the failure comes at its own line.
         }
     }
     for (; begin < end; ++begin) {
@@ -90,38 +106,6 @@ void LineList::AddLines(const LineList& from, int first, int last) {
     if (last >= available) {
         ThrowListIndexOutOfBounds(std::max(first, available));
     }
-}
-
-// Copies lines [first, end) of from, which stand in one block of its buffer, with the
-// bytes between them and up to two bytes that follow the last one. False when the run is
-// better left to Add line by line (for its errors to come at the right line).
-bool LineList::AppendRun(const LineList& from, std::size_t first, std::size_t end) {
-    if (static_cast<std::size_t>(Count()) + (end - first) > static_cast<std::size_t>(INT_MAX)) {
-        return false;
-    }
-    const Span head = from.spans_[first];
-    const Span tail = from.spans_[end - 1];
-    std::size_t blockEnd = tail.offset + tail.length;
-    const std::size_t limit =
-        end < from.spans_.size() && from.spans_[end].offset >= blockEnd
-            ? std::min(std::size_t{from.spans_[end].offset}, from.buffer_.size())
-            : from.buffer_.size();
-    blockEnd = std::min(blockEnd + 2, std::max(limit, blockEnd));
-    const std::size_t shift = buffer_.size();
-    try {
-        spans_.reserve(spans_.size() + (end - first));
-        buffer_.append(from.buffer_, head.offset, blockEnd - head.offset);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    for (std::size_t i = first; i < end; ++i) {
-        const Span span = from.spans_[i];
-        spans_.push_back(Span{span.offset - head.offset + shift, span.length});
-        lineBytes_ += span.length;
-    }
-    return true;
 }
 
 void LineList::Put(int position, std::string_view line) {
@@ -137,7 +121,13 @@ void LineList::Put(int position, std::string_view line) {
 }
 
 void LineList::Clear() {
-    buffer_.clear();
+    // A buffer shared with another list stays as it is for that list.
+    if (buffer_ && buffer_.use_count() == 1) {
+        buffer_->clear();
+    } else {
+        buffer_.reset();
+    }
+    NoteBuffer();
     spans_.clear();
     recent_.clear();
     recentAt_.clear();
@@ -148,7 +138,11 @@ void LineList::Clear() {
 
 void LineList::Reserve(std::size_t lines, std::size_t bytes) {
     spans_.reserve(spans_.size() + lines);
-    buffer_.reserve(buffer_.size() + bytes);
+    if (bytes > 0) {
+        Bytes& own = OwnBytes();
+        own.reserve(own.size() + bytes);
+        NoteBuffer();
+    }
 }
 
 std::string LineList::Text() const {
@@ -174,8 +168,12 @@ void LineList::SetSorted(bool sorted) {
     // Taking every line out and adding it back in order is what switching on means;
     // a stable sort gives that order in one go.
     sorted_ = true;
-    pending_.insert(pending_.begin(), spans_.begin(), spans_.end());
-    spans_.clear();
+    if (pending_.empty()) {
+        pending_.swap(spans_);
+    } else {
+        pending_.insert(pending_.begin(), spans_.begin(), spans_.end());
+        spans_.clear();
+    }
     unordered_ = false;
     SettleAll();
 }
@@ -222,7 +220,7 @@ void LineList::MergeRecent() const {
     if (recent_.empty()) {
         return;
     }
-    std::vector<Span> merged;
+    Vector<Span> merged;
     merged.reserve(spans_.size() + recent_.size() + pending_.size());
     std::size_t fromSpans = 0;
     for (std::size_t i = 0; i < recent_.size(); ++i) {
@@ -247,7 +245,11 @@ void LineList::SettleAll() const {
         return EntryLess(ViewOf(a), ViewOf(b));
     };
     std::stable_sort(pending_.begin(), pending_.end(), less);
-    std::vector<Span> merged;
+    if (spans_.empty()) {
+        spans_.swap(pending_);
+        return;
+    }
+    Vector<Span> merged;
     merged.reserve(spans_.size() + pending_.size());
     // std::merge takes from the first range on ties: earlier lines stay before later equals.
     std::merge(spans_.begin(), spans_.end(), pending_.begin(), pending_.end(),

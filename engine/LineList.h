@@ -1,6 +1,9 @@
 #pragma once
 
+#include "MemoryAdvice.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +12,11 @@ namespace kelvane {
 
 /// An ordered list of 8-bit text lines without terminators, addressed by 0-based position.
 /// Lines live side by side in one byte buffer, so a million-line file costs little more
-/// than its own size. In sorted mode (the index list) Add keeps the lines in collation
-/// order; lines that compare equal stay in the order they were added.
+/// than its own size. A list filled by AddLines from another list shares that list's
+/// buffer instead of copying it; a shared buffer is never changed, so each list keeps
+/// seeing its own lines. Lists that share a buffer belong to one thread.
+/// In sorted mode (the index list) Add keeps the lines in collation order; lines that
+/// compare equal stay in the order they were added.
 class LineList {
 public:
     int Count() const { return static_cast<int>(spans_.size() + recent_.size() + pending_.size()); }
@@ -18,9 +24,10 @@ public:
     std::string Get(int position) const { return std::string(View(position)); }
     /// The line at position without a copy; valid until the list next changes.
     std::string_view View(int position) const {
-        if (recent_.empty() && pending_.empty() &&
-            static_cast<std::size_t>(static_cast<unsigned>(position)) < spans_.size()) {
-            return ViewOf(spans_[static_cast<std::size_t>(position)]);
+        // Outside sorted mode every line stands in spans_.
+        const auto at = static_cast<std::size_t>(static_cast<unsigned>(position));
+        if (!sorted_ && at < spans_.size()) {
+            return ViewOf(spans_[at]);
         }
         return SettledView(position);
     }
@@ -59,8 +66,17 @@ private:
     };
 #pragma pack(pop)
 
+    using Bytes = std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>>;
+    template <typename T> using Vector = std::vector<T, HugePageAllocator<T>>;
+
     std::string_view ViewOf(Span span) const {
-        return {buffer_.data() + span.offset, span.length};
+        return {data_ + span.offset, span.length};
+    }
+    // The buffer to append to: a buffer shared with another list is never changed, so a
+    // list that shares one takes a copy of it first.
+    Bytes& OwnBytes();
+    void NoteBuffer() {
+        data_ = buffer_ ? buffer_->data() : nullptr;
     }
     Span Store(std::string_view line);
     void CheckPosition(int position) const;
@@ -78,11 +94,12 @@ private:
     void MergeRecent() const;
     std::size_t RecentIndexBefore(std::size_t position) const;
 
-    std::string buffer_;
-    mutable std::vector<Span> spans_;
-    mutable std::vector<Span> recent_;
+    std::shared_ptr<Bytes> buffer_; // null while the list has never held a line
+    const char* data_ = nullptr;    // buffer_->data(), kept at hand for View
+    mutable Vector<Span> spans_;
+    mutable Vector<Span> recent_;
     mutable std::vector<std::size_t> recentAt_; // positions in the whole list, ascending
-    mutable std::vector<Span> pending_;
+    mutable Vector<Span> pending_;
     std::uint64_t lineBytes_ = 0;
     bool sorted_ = false;
     // After a Put or a load, spans_ need not be in collation order; sorted-mode adds are

@@ -15,6 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvane {
 namespace {
 
@@ -39,7 +43,7 @@ private:
     int fd_;
 };
 
-bool ReadWholeFile(int fd, std::string& bytes) {
+template <typename Bytes> bool ReadWholeFile(int fd, Bytes& bytes) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         return false;
@@ -91,102 +95,92 @@ mode_t CreationMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
-constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-
-// The top bit of each zero byte of word, and no other bit.
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-    return ~(((word & kLow7) + kLow7) | word | kLow7);
-}
-
-std::uint64_t LoadWord(const char* data) {
-    std::uint64_t word;
-    std::memcpy(&word, data, sizeof word);
-    return word;
-}
-
-// The larger of the number of LF and of CR bytes: the line count of a file that uses one
-// kind of line break throughout, give or take one.
-std::size_t EstimateLines(std::string_view text) {
-    std::size_t lf = 0;
-    std::size_t cr = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        const std::uint64_t word = LoadWord(text.data() + i);
-        lf += static_cast<std::size_t>(std::popcount(ZeroBytes(word ^ ('\n' * kEveryByte))));
-        cr += static_cast<std::size_t>(std::popcount(ZeroBytes(word ^ ('\r' * kEveryByte))));
-    }
-    for (; i < text.size(); ++i) {
-        lf += text[i] == '\n' ? 1 : 0;
-        cr += text[i] == '\r' ? 1 : 0;
-    }
-    return std::max(lf, cr) + 1;
-}
-
-// Calls onLine(start, length) for each line of text. A line ends at CR, LF or the end of
-// the text; a CR directly followed by LF ends one line, not two.
-template <typename OnLine> void ForEachLine(std::string_view text, OnLine&& onLine) {
+// Calls onBreak(position) for every CR and LF byte of text, in order, up to the first NUL
+// byte, and returns the position of that NUL (the size of text when there is none).
+template <typename OnBreak> std::size_t ForEachLineBreak(std::string_view text, OnBreak&& onBreak) {
     const char* const data = text.data();
     const std::size_t size = text.size();
-    std::size_t start = 0;
-    const auto lineBreakAt = [&](std::size_t at) {
-        if (at < start) {
-            return; // the LF of a CR LF, stepped over with its CR
-        }
-        onLine(start, at - start);
-        start = at + 1;
-        if (data[at] == '\r' && start < size && data[start] == '\n') {
-            ++start;
-        }
-    };
     std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time: most of them are neither CR nor LF.
-        for (; i + 8 <= size; i += 8) {
-            const std::uint64_t word = LoadWord(data + i);
-            std::uint64_t breaks =
-                ZeroBytes(word ^ ('\n' * kEveryByte)) | ZeroBytes(word ^ ('\r' * kEveryByte));
-            while (breaks != 0) {
-                lineBreakAt(i + static_cast<std::size_t>(std::countr_zero(breaks) >> 3));
-                breaks &= breaks - 1;
-            }
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: most of them are neither CR nor LF.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        auto breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul)));
+        if (nuls != 0) {
+            // Only the breaks before the first NUL count.
+            breaks &= (nuls & (0U - nuls)) - 1;
+        }
+        while (breaks != 0) {
+            onBreak(i + static_cast<std::size_t>(std::countr_zero(breaks)));
+            breaks &= breaks - 1;
+        }
+        if (nuls != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(nuls));
         }
     }
+#endif
     for (; i < size; ++i) {
+        if (data[i] == '\0') {
+            return i;
+        }
         if (data[i] == '\r' || data[i] == '\n') {
-            lineBreakAt(i);
+            onBreak(i);
         }
     }
-    if (start < size) {
-        onLine(start, size - start);
-    }
+    return size;
 }
 
 } // namespace
 
 void LineList::LoadFromFile(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    std::string bytes;
+    auto shared = std::make_shared<Bytes>();
+    Bytes& bytes = *shared;
     if (file.Get() < 0 || !ReadWholeFile(file.Get(), bytes)) {
         ThrowCannotOpenFile(path);
     }
-    // The first NUL ends the text; nothing after it is loaded.
-    if (const auto nul = bytes.find('\0'); nul != std::string::npos) {
-        bytes.resize(nul);
-    }
-    std::vector<Span> spans;
-    spans.reserve(EstimateLines(bytes));
+    Vector<Span> spans;
+    // Enough for lines of 16 bytes on average; the room that is not needed is never touched.
+    spans.reserve(bytes.size() / 16 + 1);
     std::uint64_t lineBytes = 0;
-    // The line breaks stay in the buffer between the lines: a copy of a run of lines can
-    // then take them along in one piece.
-    ForEachLine(bytes, [&](std::size_t start, std::size_t length) {
+    // A line ends at CR, LF or the end of the text; CR directly followed by LF ends one line,
+    // not two. The breaks stay in the buffer between the lines, so that lines ending in
+    // CR LF can be written out from the buffer as it stands.
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t start = 0;
+    const std::size_t end = ForEachLineBreak({data, size}, [&](std::size_t at) {
+        if (at < start) {
+            return; // the LF of a CR LF, stepped over with its CR
+        }
+        const std::size_t length = at - start;
         if (length > UINT32_MAX || spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
             ThrowUnableToInsertLine();
         }
         spans.push_back(Span{start, static_cast<std::uint32_t>(length)});
         lineBytes += length;
+        start = at + 1;
+        if (data[at] == '\r' && start < size && data[start] == '\n') {
+            ++start;
+        }
     });
-    buffer_.swap(bytes);
+    // The first NUL ends the text; nothing after it is loaded.
+    if (start < end) {
+        const std::size_t length = end - start;
+        if (length > UINT32_MAX || spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
+            ThrowUnableToInsertLine();
+        }
+        spans.push_back(Span{start, static_cast<std::uint32_t>(length)});
+        lineBytes += length;
+    }
+    bytes.resize(end);
+    buffer_ = std::move(shared);
+    NoteBuffer();
     spans_.swap(spans);
     recent_.clear();
     recentAt_.clear();
@@ -197,57 +191,61 @@ void LineList::LoadFromFile(const std::string& path) {
 
 bool LineList::WriteText(int fd) const {
     SettleAll();
-    constexpr std::size_t kChunk = 1 << 20;
+    if (spans_.empty()) {
+        return true;
+    }
+    // Lines that stand in the buffer followed by CR LF, one after the other (as a file with
+    // CR LF breaks loads), are taken as one run: a long run goes out straight from the
+    // buffer, short ones and lines without CR LF are gathered into a chunk.
+    constexpr std::size_t kChunk = 256 << 10;
+    const char* const bytes = data_;
+    const std::size_t size = buffer_->size();
     std::string chunk;
-    // Lines that stand in the buffer already followed by CR LF, one after the other (as a
-    // file with CR LF breaks loads, or a copy of its lines), go out straight from the
-    // buffer; the others are gathered into chunks with the CR LF added.
-    const char* run = nullptr;
-    std::size_t runSize = 0;
-    const auto flushRun = [&] {
-        const bool written = runSize == 0 || WriteAll(fd, run, runSize);
-        runSize = 0;
-        return written;
-    };
     const auto flushChunk = [&] {
         const bool written = chunk.empty() || WriteAll(fd, chunk.data(), chunk.size());
         chunk.clear();
         return written;
     };
-    for (const Span span : spans_) {
-        const char* const line = buffer_.data() + span.offset;
-        const std::size_t withBreak = span.length + std::size_t{2};
-        if (span.offset + withBreak <= buffer_.size() && line[span.length] == '\r' &&
-            line[span.length + 1] == '\n') {
-            if (runSize != 0 && run + runSize == line) {
-                runSize += withBreak;
-                continue;
-            }
-            if (!flushChunk() || !flushRun()) {
-                return false;
-            }
-            run = line;
-            runSize = withBreak;
-            continue;
+    const auto put = [&](const char* data, std::size_t length) {
+        if (length == 0) {
+            return true;
         }
-        if (!flushRun()) {
+        if (length >= kChunk) {
+            return flushChunk() && WriteAll(fd, data, length);
+        }
+        if (chunk.size() + length > kChunk && !flushChunk()) {
             return false;
-        }
-        if (chunk.size() + withBreak > kChunk && !flushChunk()) {
-            return false;
-        }
-        if (withBreak > kChunk) {
-            if (!WriteAll(fd, line, span.length) || !WriteAll(fd, "\r\n", 2)) {
-                return false;
-            }
-            continue;
         }
         if (chunk.capacity() < kChunk) {
             chunk.reserve(kChunk);
         }
-        chunk.append(line, span.length).append("\r\n");
+        chunk.append(data, length);
+        return true;
+    };
+    std::size_t runStart = 0;
+    std::size_t runEnd = 0;
+    for (const Span span : spans_) {
+        const std::size_t start = span.offset;
+        const std::size_t end = start + span.length;
+        if (end + 2 <= size && bytes[end] == '\r' && bytes[end + 1] == '\n') {
+            if (runEnd == start && runEnd != runStart) {
+                runEnd = end + 2;
+                continue;
+            }
+            if (!put(bytes + runStart, runEnd - runStart)) {
+                return false;
+            }
+            runStart = start;
+            runEnd = end + 2;
+            continue;
+        }
+        if (!put(bytes + runStart, runEnd - runStart) || !put(bytes + start, span.length) ||
+            !put("\r\n", 2)) {
+            return false;
+        }
+        runStart = runEnd = 0;
     }
-    return flushChunk() && flushRun();
+    return put(bytes + runStart, runEnd - runStart) && flushChunk();
 }
 
 void LineList::SaveToFile(const std::string& path) const {

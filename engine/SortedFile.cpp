@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <vector>
 
 namespace kelvane {
@@ -35,7 +36,10 @@ public:
         int count;
     };
 
-    Assembler(const LineList& source, LineList& sorted) : source_(source), sorted_(sorted) {}
+    Assembler(const LineList& source, LineList& sorted, int units)
+        : source_(source), sorted_(sorted) {
+        runs_.reserve(static_cast<std::size_t>(units) + 2);
+    }
     void CopyRange(int first, int last) {
         if (first > last) {
             return;
@@ -44,7 +48,7 @@ public:
         sorted_.AddLines(source_, first, last);
         runs_.push_back(Run{sortedFirst, first, last - first + 1});
     }
-    const std::vector<Run>& Runs() const { return runs_; }
+    std::vector<Run>& Runs() { return runs_; }
 
 private:
     const LineList& source_;
@@ -72,7 +76,7 @@ bool SameMultisetOfLines(const LineList& a, const LineList& b) {
 // The usual case is decided in one pass: every source line copied exactly once and each
 // copy equal to its original. Anything else is decided by comparing the lines as sets.
 bool IsRearrangement(const LineList& source, const LineList& sorted,
-                     std::vector<Assembler::Run> runs) {
+                     std::vector<Assembler::Run>& runs) {
     if (source.Count() != sorted.Count()) {
         return false;
     }
@@ -91,7 +95,10 @@ bool IsRearrangement(const LineList& source, const LineList& sorted,
     }
     for (const Assembler::Run& run : runs) {
         for (int i = 0; i < run.count; ++i) {
-            if (sorted.View(run.sortedFirst + i) != source.View(run.sourceFirst + i)) {
+            const std::string_view copy = sorted.View(run.sortedFirst + i);
+            const std::string_view original = source.View(run.sourceFirst + i);
+            // A copy that shares its original's bytes is equal without a look at them.
+            if (copy.data() != original.data() && copy != original) {
                 return SameMultisetOfLines(source, sorted);
             }
         }
@@ -120,11 +127,17 @@ std::string SuccessMessage(const std::string& outputPath) {
 void AssembleSortedList(SortJob& job, Assembler& assembler) {
     ScanState& state = job.State;
     assembler.CopyRange(0, state.FirstUnitStart - 1);
+    // One string serves every entry: a copy, since Put may move the list's bytes.
+    std::string entry;
     for (int position = 0; position < job.Index.Count(); ++position) {
-        const std::string entry = job.Index.Get(position);
+        entry.assign(job.Index.View(position));
         state.UnitStart = ParseInteger(GetWordView(entry, 4));
         state.UnitEnd = ParseInteger(GetWordView(entry, 5));
-        job.Index.Put(position, entry + " " + std::to_string(job.SortedList.Count()));
+        char digits[16];
+        const auto end =
+            std::to_chars(std::begin(digits), std::end(digits), job.SortedList.Count()).ptr;
+        entry.append(" ").append(digits, end);
+        job.Index.Put(position, entry);
         assembler.CopyRange(state.UnitStart, state.UnitEnd);
     }
     assembler.CopyRange(state.EndLine, job.Source.Count() - 1);
@@ -154,12 +167,12 @@ int ParseInteger(std::string_view text) {
 SortOutcome BuildSortedFile(SortJob& job) {
     const LineList& source = job.Source;
     LineList& sorted = job.SortedList;
-    Assembler assembler(source, sorted);
+    Assembler assembler(source, sorted, job.Index.Count());
     {
         ListsResetOnExit resetViews(job.Reporter);
         sorted.Clear();
-        sorted.Reserve(static_cast<std::size_t>(source.Count()),
-                       static_cast<std::size_t>(source.TextLength()));
+        // The copied lines share the source's bytes, so only their places need room.
+        sorted.Reserve(static_cast<std::size_t>(source.Count()), 0);
         AssembleSortedList(job, assembler);
     }
     job.Reporter.SetSortedCountText("Post-sorted line count - " + std::to_string(sorted.Count()));

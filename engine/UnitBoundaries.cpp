@@ -2,6 +2,8 @@
 #include "SortEngine.h"
 #include "Words.h"
 
+#include <charconv>
+#include <iterator>
 #include <string>
 
 namespace kelvane {
@@ -35,12 +37,16 @@ void UnitBoundaries::FoldLinesBelow(int line) {
     for (; folded_ < line; ++folded_) {
         const std::string_view text = source_.View(folded_);
         // Blank and comment start both look past the leading spaces: one look serves both.
-        const std::size_t at = text.find_first_not_of(' ');
-        if (at == std::string_view::npos) {
+        std::size_t at = 0;
+        while (at < text.size() && text[at] == ' ') {
+            ++at;
+        }
+        if (at == text.size()) {
             previousBlank_ = true;
             continue;
         }
-        if (StartsComment(text.substr(at))) {
+        const char first = text[at];
+        if ((first == '/' || first == '{' || first == '(') && StartsComment(text.substr(at))) {
             if (folded_ == 0) {
                 topIsComment_ = true;
             } else if (previousBlank_) {
@@ -72,7 +78,17 @@ void RecordUnit(SortJob& job, int line) {
     ScanState& state = job.State;
     if (!state.PendingEntry.empty()) {
         state.UnitEnd = job.Boundaries.FindUnitStart(line) - 1;
-        job.Index.Add(state.PendingEntry + " " + std::to_string(state.UnitEnd));
+        // The closed entry is built in place; a refused entry leaves PendingEntry as it was.
+        const std::size_t pendingLength = state.PendingEntry.size();
+        char digits[16];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), state.UnitEnd).ptr;
+        state.PendingEntry.append(" ").append(digits, end);
+        try {
+            job.Index.Add(state.PendingEntry);
+        } catch (...) {
+            state.PendingEntry.resize(pendingLength);
+            throw;
+        }
         job.Reporter.EntryAdded(job.Index.Count() - 3);
         job.Reporter.Yield();
         state.PendingEntry.clear();

@@ -1,6 +1,9 @@
 #include "SortEngine.h"
 #include "Words.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace kelvane {
 namespace {
 
@@ -29,30 +32,56 @@ std::string_view CutHeader(std::string_view text) {
     return {};
 }
 
+int CountWords(std::string_view text) {
+    int words = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) {
+            ++words;
+        }
+    }
+    return words;
+}
+
+// GetWordView(text, n) of the text in which the byte at split reads as a space.
+std::string_view WordWithSpaceAt(std::string_view text, std::size_t split, int n) {
+    const std::string_view before = text.substr(0, split);
+    const int wordsBefore = CountWords(before);
+    return n <= wordsBefore ? GetWordView(before, n)
+                            : GetWordView(text.substr(split + 1), n - wordsBefore);
+}
+
 } // namespace
 
 void ParseUnitHeader(ScanState& state, std::string_view line) {
-    std::string text;
-    // Initialization and finalization are given a kind that sorts before every routine
-    // and a closing ";" so that the cut keeps their whole line.
-    if (StartsWithFolded(line, "INITIALIZATION") || StartsWithFolded(line, "FINALIZATION")) {
-        text.reserve(line.size() + 3);
-        text.append(", ").append(line).append(";");
-    } else {
-        text.assign(line);
+    // Initialization and finalization are given the kind "," (it sorts before every
+    // routine) as a word of its own in front of the line, and a closing ";" so that the cut
+    // keeps their whole line. The fields are taken as views of the line: no copies.
+    const bool section =
+        StartsWithFolded(line, "INITIALIZATION") || StartsWithFolded(line, "FINALIZATION");
+    const int kindWords = section ? 1 : 0;
+    const std::string_view kind = section ? std::string_view(",") : GetWordView(line, 1);
+    std::string_view cut = CutHeader(line);
+    if (section && cut.empty() && line.find_first_of("(:;") == std::string_view::npos) {
+        cut = line;
     }
-    state.UnitKind = GetWord(text, 1);
-    std::string cut(CutHeader(text));
-    if (const auto dot = cut.find('.'); dot != std::string::npos) {
-        cut[dot] = ' ';
-        state.ObjectName = GetWord(cut, 2);
-        state.UnitName = GetWord(cut, 3);
+    std::string_view object = ".";
+    std::string_view name;
+    // The first dot of the cut counts as a space between object and name.
+    if (const auto dot = cut.find('.'); dot != std::string_view::npos) {
+        object = WordWithSpaceAt(cut, dot, 2 - kindWords);
+        name = WordWithSpaceAt(cut, dot, 3 - kindWords);
     } else {
-        state.ObjectName = ".";
-        state.UnitName = GetWord(cut, 2);
+        name = GetWordView(cut, 2 - kindWords);
     }
-    state.PendingEntry = state.ObjectName + " " + state.UnitKind + " " + state.UnitName + " " +
-                         std::to_string(state.UnitStart);
+    state.UnitKind.assign(kind);
+    state.ObjectName.assign(object);
+    state.UnitName.assign(name);
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), state.UnitStart).ptr;
+    std::string& entry = state.PendingEntry;
+    entry.clear();
+    entry.append(object).append(" ").append(kind).append(" ").append(name).append(" ");
+    entry.append(digits, end);
 }
 
 } // namespace kelvane

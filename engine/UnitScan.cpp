@@ -21,13 +21,30 @@ bool StartsWithUpper(std::string_view line, std::string_view prefix) {
     return true;
 }
 
+// The first letters of the header keywords, in either case.
+bool MayStartHeader(char first) {
+    switch (ToUpper(first)) {
+    case 'I':
+    case 'F':
+    case 'P':
+    case 'C':
+    case 'D':
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool IsImplementationLine(std::string_view line) {
     // The first word exactly, as GetWordView(line, 1) would give it, without the word scan.
     constexpr std::string_view kWord = "implementation";
-    const std::size_t at = line.find_first_not_of(' ');
-    if (at == std::string_view::npos || line.size() - at < kWord.size() ||
+    std::size_t at = 0;
+    while (at < line.size() && line[at] == ' ') {
+        ++at;
+    }
+    if (line.size() - at < kWord.size() || line[at] != 'i' ||
         line.compare(at, kWord.size(), kWord) != 0) {
         return false;
     }
@@ -66,15 +83,17 @@ void ScanUnits(SortJob& job) {
     bool endFound = false;
     for (int i = 0; i < count; ++i) {
         const std::string_view line = job.Source.View(i);
-        if (IsImplementationLine(line)) {
+        // Each test needs a particular first character; most lines have none of them.
+        const char first = line.empty() ? ' ' : line[0];
+        if ((first == ' ' || first == 'i') && IsImplementationLine(line)) {
             state.ImplementationLine = i;
         }
-        if (IsEndLine(line)) {
+        if (first == 'e' && IsEndLine(line)) {
             state.EndLine = i;
             endFound = true;
             break;
         }
-        if (state.ImplementationLine > 0 && IsUnitHeader(line)) {
+        if (state.ImplementationLine > 0 && MayStartHeader(first) && IsUnitHeader(line)) {
             RecordUnit(job, i);
         }
     }

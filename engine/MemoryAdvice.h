@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace kelvane {
+
+/// Hands out large blocks backed by huge pages where the system allows it, and ordinary
+/// memory otherwise. A large file's buffers then cost a few page faults instead of tens of
+/// thousands, which on some virtual machines is most of a Sort's time. A block of 1 MB or
+/// more is rounded up to whole 2 MB pages; only the pages touched count as memory in use.
+template <typename T> class HugePageAllocator {
+public:
+    using value_type = T;
+
+    HugePageAllocator() = default;
+    template <typename U> HugePageAllocator(const HugePageAllocator<U>& /*other*/) noexcept {}
+
+    T* allocate(std::size_t count) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (IsLarge(count)) {
+            if (count > std::size_t(-1) / sizeof(T) - kHugePage) {
+                throw std::bad_array_new_length();
+            }
+            const std::size_t bytes = Rounded(count);
+            void* block = ::operator new (bytes, std::align_val_t{kHugePage});
+            ::madvise(block, bytes, MADV_HUGEPAGE);
+            return static_cast<T*>(block);
+        }
+#endif
+        return std::allocator<T>{}.allocate(count);
+    }
+
+    void deallocate(T* block, std::size_t count) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (IsLarge(count)) {
+            ::operator delete (block, Rounded(count), std::align_val_t{kHugePage});
+            return;
+        }
+#endif
+        std::allocator<T>{}.deallocate(block, count);
+    }
+
+    template <typename U> bool operator==(const HugePageAllocator<U>& /*other*/) const noexcept {
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    static bool IsLarge(std::size_t count) {
+        return count >= (std::size_t{1} << 20) / sizeof(T);
+    }
+    static std::size_t Rounded(std::size_t count) {
+        return (count * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
+    }
+};
+
+} // namespace kelvane
