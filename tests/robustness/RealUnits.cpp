@@ -1,9 +1,12 @@
-// Sorts every .pas file under the given folders with kelvane-sort, each as a copy in a
-// scratch folder, and checks that none crashes or hangs, that each outcome is one the
-// program documents, and that every written file is its input's lines rearranged. Prints
-// the tally of outcomes; exits 1 when any file broke a rule.
+// Sorts every .pas file under the given folders with kelvane-sort, as copies in a scratch
+// folder, and checks that none crashes or hangs, that each outcome is one the program
+// documents, and that every written file is its input's lines rearranged. Prints the tally
+// of outcomes; exits 1 when any file broke a rule.
 //
-//   realunits_check [--timeout SECONDS] [--jobs N] KELVANE_SORT FOLDER...
+// Files go to kelvane-sort in batches (one process per file costs more than the sorting
+// under the sanitizers); a batch that crashes or hangs is run again file by file.
+//
+//   realunits_check [--timeout SECONDS] [--jobs N] [--batch FILES] KELVANE_SORT FOLDER...
 #include "ChildProcess.h"
 #include "Files.h"
 #include "LineCheck.h"
@@ -13,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -57,52 +61,122 @@ std::vector<fs::path> PascalFiles(const std::vector<fs::path>& roots) {
     return files;
 }
 
-// One file through kelvane-sort; what it did goes into the tally.
-void SortOne(const std::string& program, const fs::path& file, const TempFolder& scratch,
-             double timeout, Tally& tally) {
-    const std::string input = scratch / "unit.pas";
-    const std::string output = input + " - sorted";
-    const std::string bytes = ReadFile(file);
-    WriteFile(input, bytes);
-    const RunResult run = RunProgram({program, input}, WithTimeout(timeout));
+struct Job {
+    fs::path file; // where it came from
+    std::string bytes;
+    std::string input; // its copy in the scratch folder
+    std::string output;
+};
 
-    const std::vector<std::string> names = scratch.Names();
-    const bool wrote = std::find(names.begin(), names.end(), "unit.pas - sorted") != names.end();
-    if (names.size() != (wrote ? 2u : 1u)) {
-        tally.Problem(file, "stray files: left beside the output");
+void Clear(const TempFolder& scratch) {
+    for (const auto& entry : fs::directory_iterator(scratch.Path())) {
+        fs::remove_all(entry.path());
     }
-    if (run.timedOut) {
-        tally.Problem(file, "hang: no result within the time limit");
-    } else if (run.signal != 0) {
-        tally.Problem(file, "crash: signal " + std::to_string(run.signal) + "\n" + run.err);
-    } else if (run.exitCode == 0) {
-        const std::string problem = check::RearrangementProblem(bytes, ReadFile(output));
-        if (!wrote || !problem.empty()) {
-            tally.Problem(file, "damaged: " + (wrote ? problem : "no file written"));
-        } else if (run.err != "The sorted file\n" + output + "\nhas been written out.\n") {
-            tally.Problem(file, "message: unexpected success text " + run.err);
-        } else {
-            tally.Count("written");
+}
+
+// Reads one file's report off the front of `err`: the tally entry and the exit status it
+// stands for, or nothing when what stands there is no report for this file.
+std::optional<std::pair<std::string, int>> TakeReport(std::string_view& err, const Job& job) {
+    const auto take = [&err](std::size_t lines) {
+        for (; lines > 0; --lines) {
+            err.remove_prefix(std::min(err.find('\n'), err.size() - 1) + 1);
         }
-    } else if (run.exitCode == 1 && !wrote &&
-               run.err.starts_with("The input and sorted file sizes are not the same,\n")) {
-        tally.Count("size check failed");
-    } else if (run.exitCode == 1 && !wrote &&
-               run.err.starts_with("The sorted file does not hold the same lines")) {
-        tally.Count("content check failed");
-    } else if (run.exitCode == 2 && !wrote && run.err.starts_with(input + ": ") &&
-               run.err.ends_with("\n") &&
-               check::IsEngineFailure(
-                   run.err.substr(input.size() + 2, run.err.size() - input.size() - 3), input,
-                   output)) {
-        tally.Count("error: " + check::FailureKind(run.err.substr(
-                                    input.size() + 2, run.err.size() - input.size() - 3)));
-    } else {
-        tally.Problem(file, "outcome: exit " + std::to_string(run.exitCode) +
-                                (wrote ? ", file written" : "") + ", message " + run.err);
+    };
+    const std::string written = "The sorted file\n" + job.output + "\nhas been written out.\n";
+    if (err.starts_with(written)) {
+        err.remove_prefix(written.size());
+        return std::pair{"written", 0};
     }
-    fs::remove(input);
-    fs::remove(output);
+    if (err.starts_with("The input and sorted file sizes are not the same,\n"
+                        "the output file will not be written out.\nThe sorted file has ")) {
+        take(6);
+        return std::pair{"size check failed", 1};
+    }
+    if (err.starts_with("The sorted file does not hold the same lines as the input file,\n"
+                        "the output file will not be written out.\n")) {
+        take(2);
+        return std::pair{"content check failed", 1};
+    }
+    const std::string prefix = job.input + ": ";
+    const std::size_t end = err.find('\n');
+    if (err.starts_with(prefix) && end != std::string_view::npos) {
+        const std::string_view message = err.substr(prefix.size(), end - prefix.size());
+        if (check::IsEngineFailure(message, job.input, job.output)) {
+            err.remove_prefix(end + 1);
+            return std::pair{"error: " + check::FailureKind(message), 2};
+        }
+    }
+    return std::nullopt;
+}
+
+// Sorts the files with one run of kelvane-sort and checks each one's report and output.
+// With several files, a run that cannot be read file by file (a crash, a hang, a report out
+// of place) tallies nothing and returns false, so that each file can be run on its own and
+// the one at fault named.
+bool SortAndCheck(const std::string& program, const std::vector<Job>& jobs,
+                  const TempFolder& scratch, double timeout, Tally& tally) {
+    std::vector<std::string> args = {program, "-j", "1"};
+    for (const Job& job : jobs) {
+        WriteFile(job.input, job.bytes);
+        args.push_back(job.input);
+    }
+    const RunResult run = RunProgram(args, WithTimeout(timeout));
+
+    std::string trouble;
+    std::vector<std::pair<std::string, int>> reports;
+    std::string_view err = run.err;
+    if (run.timedOut) {
+        trouble = "hang: no result within " + std::to_string(timeout) + " s";
+    } else if (run.signal != 0) {
+        trouble = "crash: signal " + std::to_string(run.signal) + "\n" + run.err;
+    } else {
+        for (const Job& job : jobs) {
+            const auto report = TakeReport(err, job);
+            if (!report) {
+                break;
+            }
+            reports.push_back(*report);
+        }
+        int worst = 0;
+        for (const auto& report : reports) {
+            worst = std::max(worst, report.second);
+        }
+        if (reports.size() != jobs.size() || !err.empty() || !run.out.empty() ||
+            run.exitCode != worst) {
+            trouble =
+                "outcome: exit " + std::to_string(run.exitCode) + ", report " + run.err + run.out;
+        }
+    }
+    if (!trouble.empty()) {
+        Clear(scratch);
+        if (jobs.size() > 1) {
+            return false;
+        }
+        tally.Problem(jobs[0].file, trouble);
+        return true;
+    }
+
+    std::size_t expectedNames = jobs.size();
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const Job& job = jobs[i];
+        const bool wrote = fs::exists(job.output);
+        expectedNames += wrote ? 1 : 0;
+        const std::string problem =
+            wrote ? check::RearrangementProblem(job.bytes, ReadFile(job.output)) : "";
+        if (wrote != (reports[i].second == 0)) {
+            tally.Problem(job.file, wrote ? "outcome: written although its check failed"
+                                          : "damaged: reported written, but no file");
+        } else if (!problem.empty()) {
+            tally.Problem(job.file, "damaged: " + problem);
+        } else {
+            tally.Count(reports[i].first);
+        }
+    }
+    if (scratch.Names().size() != expectedNames) {
+        tally.Problem(jobs[0].file, "stray files: left beside the outputs");
+    }
+    Clear(scratch);
+    return true;
 }
 
 } // namespace
@@ -110,18 +184,22 @@ void SortOne(const std::string& program, const fs::path& file, const TempFolder&
 int main(int argc, char** argv) {
     double timeout = 30;
     unsigned jobs = 2;
+    std::size_t batch = 40;
     std::vector<std::string> args(argv + 1, argv + argc);
-    while (args.size() >= 2 && (args[0] == "--timeout" || args[0] == "--jobs")) {
+    while (args.size() >= 2 &&
+           (args[0] == "--timeout" || args[0] == "--jobs" || args[0] == "--batch")) {
         if (args[0] == "--timeout") {
             timeout = std::stod(args[1]);
-        } else {
+        } else if (args[0] == "--jobs") {
             jobs = static_cast<unsigned>(std::max(1, std::stoi(args[1])));
+        } else {
+            batch = static_cast<std::size_t>(std::max(1, std::stoi(args[1])));
         }
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() < 2) {
-        std::cerr << "usage: realunits_check [--timeout SECONDS] [--jobs N] KELVANE_SORT "
-                     "FOLDER...\n";
+        std::cerr << "usage: realunits_check [--timeout SECONDS] [--jobs N] [--batch FILES] "
+                     "KELVANE_SORT FOLDER...\n";
         return 2;
     }
     const std::string program = args[0];
@@ -137,8 +215,18 @@ int main(int argc, char** argv) {
     for (unsigned i = 0; i < jobs; ++i) {
         workers.emplace_back([&] {
             const TempFolder scratch;
-            for (std::size_t n = next++; n < files.size(); n = next++) {
-                SortOne(program, files[n], scratch, timeout, tally);
+            for (std::size_t first = next.fetch_add(batch); first < files.size();
+                 first = next.fetch_add(batch)) {
+                std::vector<Job> batchJobs;
+                for (std::size_t n = first; n < std::min(first + batch, files.size()); ++n) {
+                    const std::string input = scratch / (std::to_string(n - first) + ".pas");
+                    batchJobs.push_back({files[n], ReadFile(files[n]), input, input + " - sorted"});
+                }
+                if (!SortAndCheck(program, batchJobs, scratch, timeout, tally)) {
+                    for (const Job& job : batchJobs) {
+                        SortAndCheck(program, {job}, scratch, timeout, tally);
+                    }
+                }
             }
         });
     }
