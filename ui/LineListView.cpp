@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -9,29 +10,26 @@
 #include <algorithm>
 
 namespace kelvane::ui {
-namespace {
 
-class FixedHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), LineListView::kItemHeight};
-    }
-};
-
-} // namespace
-
-LineListView::LineListView(QWidget* parent) : QListView(parent) {
-    setItemDelegate(new FixedHeightDelegate(this));
-    // One row height for all rows lets the view lay out a million lines without asking
-    // for each row's size.
-    setUniformItemSizes(true);
+LineListView::LineListView(QWidget* parent) : QAbstractItemView(parent) {
+    setItemDelegate(new QStyledItemDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideNone);
     setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+int LineListView::RowCount() const {
+    return model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+}
+
+int LineListView::FullRows() const {
+    return std::max(1, viewport()->height() / kItemHeight);
+}
+
+int LineListView::RowAt(int y) const {
+    return y < 0 ? -1 : verticalScrollBar()->value() + y / kItemHeight;
 }
 
 int LineListView::SelectedRow() const {
@@ -56,19 +54,189 @@ void LineListView::SelectRow(int row) {
 }
 
 int LineListView::TopRow() const {
-    if (model() == nullptr || model()->rowCount() == 0) {
+    if (RowCount() == 0) {
         return -1;
     }
     return indexAt(QPoint(1, 1)).row();
 }
 
 void LineListView::SetTopRow(int row) {
-    if (model() == nullptr || model()->rowCount() == 0) {
+    if (RowCount() == 0) {
         return;
     }
-    // Per-item scrolling makes the scroll bar's value the top row; its range stops at the
-    // row that leaves the last row at the bottom.
+    // The scroll bar's value is the top row; its range stops at the row that leaves the
+    // last row at the bottom.
     verticalScrollBar()->setValue(std::max(row, 0));
+}
+
+QRect LineListView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0) {
+        return {};
+    }
+    const int top = (index.row() - verticalScrollBar()->value()) * kItemHeight;
+    return {0, top, viewport()->width(), kItemHeight};
+}
+
+void LineListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid()) {
+        return;
+    }
+    const int row = index.row();
+    const int top = verticalScrollBar()->value();
+    const int rows = FullRows();
+    int wanted = top;
+    switch (hint) {
+    case EnsureVisible:
+        if (row < top) {
+            wanted = row;
+        } else if (row >= top + rows) {
+            wanted = row - rows + 1;
+        }
+        break;
+    case PositionAtTop:
+        wanted = row;
+        break;
+    case PositionAtBottom:
+        wanted = row - rows + 1;
+        break;
+    case PositionAtCenter:
+        wanted = row - (rows - 1) / 2;
+        break;
+    }
+    verticalScrollBar()->setValue(std::max(wanted, 0));
+}
+
+QModelIndex LineListView::indexAt(const QPoint& point) const {
+    if (model() == nullptr || point.x() < 0 || point.x() >= viewport()->width()) {
+        return {};
+    }
+    const int row = RowAt(point.y());
+    return row >= 0 && row < RowCount() ? model()->index(row, 0, rootIndex()) : QModelIndex();
+}
+
+void LineListView::reset() {
+    QAbstractItemView::reset();
+    selectedRow_ = -1;
+    updateGeometries();
+}
+
+QModelIndex LineListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    const int count = RowCount();
+    if (count == 0) {
+        return {};
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        return model()->index(0, 0, rootIndex());
+    }
+    int row = current.row();
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        --row;
+        break;
+    case MoveDown:
+    case MoveNext:
+        ++row;
+        break;
+    case MovePageUp:
+        row -= FullRows();
+        break;
+    case MovePageDown:
+        row += FullRows();
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = count - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return model()->index(std::clamp(row, 0, count - 1), 0, rootIndex());
+}
+
+int LineListView::horizontalOffset() const {
+    return 0;
+}
+
+int LineListView::verticalOffset() const {
+    return verticalScrollBar()->value() * kItemHeight;
+}
+
+bool LineListView::isIndexHidden(const QModelIndex&) const {
+    return false;
+}
+
+void LineListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    if (selectionModel() == nullptr) {
+        return;
+    }
+    QItemSelection selection;
+    const QRect area = rect.normalized().intersected(viewport()->rect());
+    const int count = RowCount();
+    if (!area.isEmpty() && count > 0) {
+        const int first = std::max(RowAt(area.top()), 0);
+        const int last = std::min(RowAt(area.bottom()), count - 1);
+        if (first <= last) {
+            selection.select(model()->index(first, 0, rootIndex()),
+                             model()->index(last, 0, rootIndex()));
+        }
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion LineListView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + FullRows();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.parent() != rootIndex()) {
+            continue;
+        }
+        const int first = std::max(range.top(), top);
+        const int last = std::min(range.bottom(), bottom);
+        if (first <= last) {
+            region += QRect(0, (first - top) * kItemHeight, viewport()->width(),
+                            (last - first + 1) * kItemHeight);
+        }
+    }
+    return region;
+}
+
+void LineListView::scrollContentsBy(int dx, int dy) {
+    // The scroll bars count rows; the viewport moves by pixels.
+    QAbstractItemView::scrollContentsBy(dx, dy * kItemHeight);
+}
+
+void LineListView::paintEvent(QPaintEvent* event) {
+    const int count = RowCount();
+    if (count == 0) {
+        return;
+    }
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect area = event->rect();
+    const int first = std::max(RowAt(area.top()), 0);
+    const int last = std::min(RowAt(area.bottom()), count - 1);
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() && current.isValid();
+    const QStyleOptionViewItem base = option;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        option = base;
+        option.rect = visualRect(index);
+        if (selectionModel() != nullptr && selectionModel()->isSelected(index)) {
+            option.state |= QStyle::State_Selected;
+        }
+        if (focused && index == current) {
+            option.state |= QStyle::State_HasFocus;
+        }
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
 }
 
 bool LineListView::viewportEvent(QEvent* event) {
@@ -81,23 +249,34 @@ bool LineListView::viewportEvent(QEvent* event) {
         }
         return true;
     }
-    return QListView::viewportEvent(event);
+    return QAbstractItemView::viewportEvent(event);
 }
 
 void LineListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QListView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);
     NoteSelection();
 }
 
 void LineListView::selectionChanged(const QItemSelection& selected,
                                     const QItemSelection& deselected) {
-    QListView::selectionChanged(selected, deselected);
+    QAbstractItemView::selectionChanged(selected, deselected);
     NoteSelection();
 }
 
-void LineListView::reset() {
-    QListView::reset();
-    selectedRow_ = -1;
+void LineListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsInserted(parent, start, end);
+    updateGeometries();
+    viewport()->update();
+}
+
+void LineListView::updateGeometries() {
+    const int count = RowCount();
+    const int rows = FullRows();
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(rows);
+    verticalScrollBar()->setRange(0, std::max(count - rows, 0));
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
 }
 
 void LineListView::NoteSelection() {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QListView>
+#include <QAbstractItemView>
 
 namespace kelvane::ui {
 
-/// A list box over a LineList model: fixed row height, rows drawn by one delegate, one
+/// A list box over a LineList model: rows of one fixed height, drawn by one delegate, one
 /// selected row, and the list's own hint (its tool tip) shown wherever the pointer rests,
-/// rather than a tip per row.
-class LineListView : public QListView {
+/// rather than a tip per row. Every row's place follows from its number, so the view keeps
+/// nothing per row and lays out a million lines as fast as ten.
+class LineListView : public QAbstractItemView {
     Q_OBJECT
 
 public:
@@ -28,6 +29,9 @@ public:
     /// Whether the list shows its hint as a tool tip.
     void SetShowHint(bool show) { showHint_ = show; }
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
     void reset() override;
 
 signals:
@@ -35,12 +39,28 @@ signals:
     void UserSelected();
 
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
 
+protected slots:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void updateGeometries() override;
+
 private:
+    int RowCount() const;
+    /// Rows that fit whole into the viewport, at least one.
+    int FullRows() const;
+    int RowAt(int y) const;
     void NoteSelection();
 
     int selectedRow_ = -1;
