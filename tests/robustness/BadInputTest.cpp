@@ -210,25 +210,36 @@ TEST(BadInputTest, EachInputGetsItsMessageAndExitStatus) {
 TEST(BadInputTest, HugeUnitIsSortedWithinBoundedMemory) {
     TempFolder folder;
     const std::string input = folder / "huge.pas";
-    std::string bytes = "unit Huge;\n\ninterface\n\nimplementation\n\n";
+    const std::string preamble = "unit Huge;\n\ninterface\n\nimplementation\n\n";
     std::string body;
     for (int i = 0; i < 30; ++i) {
         body += "  Inc(Total, Item[" + std::to_string(i) + "]); // keep the running sum\n";
     }
+    // Descending names, so that the sort has to move every code unit: the sorted file holds
+    // them in the opposite order.
+    std::string bytes = preamble;
+    std::vector<std::string> units;
     constexpr std::size_t kTarget = 200u << 20;
     for (int unit = 0; bytes.size() < kTarget; ++unit) {
-        // Descending names, so that the sort has to move every code unit.
-        bytes += "// Unit " + std::to_string(unit) + "\nprocedure TWorker" +
-                 std::to_string(9999999 - unit) + ".Run(Sender: TObject);\nbegin\n" + body +
-                 "end;\n\n";
+        units.push_back("// Unit " + std::to_string(unit) + "\nprocedure TWorker" +
+                        std::to_string(9999999 - unit) + ".Run(Sender: TObject);\nbegin\n" + body +
+                        "end;\n\n");
+        bytes += units.back();
     }
     bytes += "end.\n";
     WriteFile(input, bytes);
+    std::string expected = check::CrLfText(preamble);
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
+        expected += check::CrLfText(*unit);
+    }
+    expected += "end.\r\n";
+    units.clear();
 
     const RunResult run = RunProgram({KelvaneSort(), input});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, Written(input));
-    EXPECT_EQ(check::RearrangementProblem(bytes, ReadFile(input + " - sorted")), "");
+    // Compared as a flag: a 200 MB difference is no help printed out.
+    EXPECT_TRUE(ReadFile(input + " - sorted") == expected);
     const double ratio = static_cast<double>(run.peakKilobytes) * 1024 / bytes.size();
     std::cout << "kelvane-sort on " << bytes.size() / (1 << 20) << " MB: peak memory "
               << run.peakKilobytes / 1024 << " MB, " << ratio << " times the file\n";
