@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace kelvane {
 
@@ -106,6 +107,27 @@ void LineList::AddLines(const LineList& from, int first, int last) {
     if (last >= available) {
         ThrowListIndexOutOfBounds(std::max(first, available));
     }
+}
+
+bool LineList::SameLines(int first, const LineList& other, int otherFirst, int count) const {
+    if (count <= 0) {
+        return true;
+    }
+    SettleAll();
+    other.SettleAll();
+    const auto mine = spans_.begin() + first;
+    const auto theirs = other.spans_.begin() + otherFirst;
+    // Lines copied from a shared buffer have the very same spans as their originals.
+    if (data_ == other.data_ &&
+        std::memcmp(&*mine, &*theirs, static_cast<std::size_t>(count) * sizeof(Span)) == 0) {
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (ViewOf(mine[i]) != other.ViewOf(theirs[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void LineList::Put(int position, std::string_view line) {

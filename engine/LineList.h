@@ -35,6 +35,9 @@ public:
     void Add(std::string_view line);
     /// Adds lines first to last of another list, as Add of each in turn would.
     void AddLines(const LineList& from, int first, int last);
+    /// Whether count lines from first are the same as count lines of other from
+    /// otherFirst; both ranges must lie inside their lists.
+    bool SameLines(int first, const LineList& other, int otherFirst, int count) const;
     /// Replaces the line where it stands, also in sorted mode.
     void Put(int position, std::string_view line);
     void Clear();

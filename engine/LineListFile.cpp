@@ -95,45 +95,73 @@ mode_t CreationMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// Calls onBreak(position) for every CR and LF byte of text, in order, up to the first NUL
-// byte, and returns the position of that NUL (the size of text when there is none).
-template <typename OnBreak> std::size_t ForEachLineBreak(std::string_view text, OnBreak&& onBreak) {
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    std::size_t i = 0;
+// Cuts text into lines: a line ends at CR, LF or the end of the text, and a CR directly
+// followed by LF ends one line, not two; the first NUL ends the text. Each line goes to
+// add(start, length) as it is found.
+template <typename Add> class LineSplitter {
+public:
+    LineSplitter(std::string_view text, Add add)
+        : data_(text.data()), size_(text.size()), add_(add) {}
+
+    /// Splits the whole text; returns where it ends (its first NUL, or its size).
+    std::size_t Run() {
+        std::size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: most of them are neither CR nor LF.
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i nul = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        auto breaks = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
-        const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul)));
-        if (nuls != 0) {
-            // Only the breaks before the first NUL count.
-            breaks &= (nuls & (0U - nuls)) - 1;
+        // Sixteen bytes at a time: most of them are neither CR nor LF.
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i nul = _mm_setzero_si128();
+        for (; i + 16 <= size_; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i));
+            auto breaks = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+            const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul)));
+            if (nuls != 0) {
+                breaks &= (nuls & (0U - nuls)) - 1; // only the breaks before the first NUL
+            }
+            while (breaks != 0) {
+                LineBreakAt(i + static_cast<std::size_t>(std::countr_zero(breaks)));
+                breaks &= breaks - 1;
+            }
+            if (nuls != 0) {
+                return Finish(i + static_cast<std::size_t>(std::countr_zero(nuls)));
+            }
         }
-        while (breaks != 0) {
-            onBreak(i + static_cast<std::size_t>(std::countr_zero(breaks)));
-            breaks &= breaks - 1;
-        }
-        if (nuls != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(nuls));
-        }
-    }
 #endif
-    for (; i < size; ++i) {
-        if (data[i] == '\0') {
-            return i;
+        for (; i < size_; ++i) {
+            if (data_[i] == '\0') {
+                return Finish(i);
+            }
+            if (data_[i] == '\r' || data_[i] == '\n') {
+                LineBreakAt(i);
+            }
         }
-        if (data[i] == '\r' || data[i] == '\n') {
-            onBreak(i);
+        return Finish(size_);
+    }
+
+private:
+    void LineBreakAt(std::size_t at) {
+        if (at < start_) {
+            return; // the LF of a CR LF, stepped over with its CR
+        }
+        add_(start_, at - start_);
+        start_ = at + 1;
+        if (data_[at] == '\r' && start_ < size_ && data_[start_] == '\n') {
+            ++start_;
         }
     }
-    return size;
-}
+    std::size_t Finish(std::size_t end) {
+        if (start_ < end) {
+            add_(start_, end - start_);
+        }
+        return end;
+    }
+
+    const char* data_;
+    std::size_t size_;
+    Add add_;
+    std::size_t start_ = 0;
+};
 
 } // namespace
 
@@ -148,37 +176,16 @@ void LineList::LoadFromFile(const std::string& path) {
     // Enough for lines of 16 bytes on average; the room that is not needed is never touched.
     spans.reserve(bytes.size() / 16 + 1);
     std::uint64_t lineBytes = 0;
-    // A line ends at CR, LF or the end of the text; CR directly followed by LF ends one line,
-    // not two. The breaks stay in the buffer between the lines, so that lines ending in
-    // CR LF can be written out from the buffer as it stands.
-    const char* const data = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t start = 0;
-    const std::size_t end = ForEachLineBreak({data, size}, [&](std::size_t at) {
-        if (at < start) {
-            return; // the LF of a CR LF, stepped over with its CR
-        }
-        const std::size_t length = at - start;
+    // The line breaks stay in the buffer between the lines, so that lines ending in CR LF
+    // can be written out from the buffer as they stand.
+    LineSplitter splitter(bytes, [&spans, &lineBytes](std::size_t start, std::size_t length) {
         if (length > UINT32_MAX || spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
             ThrowUnableToInsertLine();
         }
         spans.push_back(Span{start, static_cast<std::uint32_t>(length)});
         lineBytes += length;
-        start = at + 1;
-        if (data[at] == '\r' && start < size && data[start] == '\n') {
-            ++start;
-        }
     });
-    // The first NUL ends the text; nothing after it is loaded.
-    if (start < end) {
-        const std::size_t length = end - start;
-        if (length > UINT32_MAX || spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
-            ThrowUnableToInsertLine();
-        }
-        spans.push_back(Span{start, static_cast<std::uint32_t>(length)});
-        lineBytes += length;
-    }
-    bytes.resize(end);
+    bytes.resize(splitter.Run());
     buffer_ = std::move(shared);
     NoteBuffer();
     spans_.swap(spans);
@@ -200,7 +207,7 @@ bool LineList::WriteText(int fd) const {
     constexpr std::size_t kChunk = 256 << 10;
     const char* const bytes = data_;
     const std::size_t size = buffer_->size();
-    std::string chunk;
+    Bytes chunk;
     const auto flushChunk = [&] {
         const bool written = chunk.empty() || WriteAll(fd, chunk.data(), chunk.size());
         chunk.clear();

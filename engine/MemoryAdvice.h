@@ -12,7 +12,7 @@ namespace kelvane {
 
 /// Hands out large blocks backed by huge pages where the system allows it, and ordinary
 /// memory otherwise. A large file's buffers then cost a few page faults instead of tens of
-/// thousands, which on some virtual machines is most of a Sort's time. A block of 1 MB or
+/// thousands, which on some virtual machines is most of a Sort's time. A block of 256 KB or
 /// more is rounded up to whole 2 MB pages; only the pages touched count as memory in use.
 template <typename T> class HugePageAllocator {
 public:
@@ -53,7 +53,7 @@ public:
 private:
     static constexpr std::size_t kHugePage = std::size_t{2} << 20;
     static bool IsLarge(std::size_t count) {
-        return count >= (std::size_t{1} << 20) / sizeof(T);
+        return count >= (std::size_t{256} << 10) / sizeof(T);
     }
     static std::size_t Rounded(std::size_t count) {
         return (count * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -27,33 +28,48 @@ private:
     SortReporter& reporter_;
 };
 
-// Copies runs of lines and remembers, for each run, where it came from.
+// Copies runs of lines and checks each copy as it is made: that it holds the lines of its
+// origin, and that no source line has been copied before.
 class Assembler {
 public:
-    struct Run {
-        int sortedFirst;
-        int sourceFirst;
-        int count;
-    };
-
-    Assembler(const LineList& source, LineList& sorted, int units)
-        : source_(source), sorted_(sorted) {
-        runs_.reserve(static_cast<std::size_t>(units) + 2);
-    }
+    Assembler(const LineList& source, LineList& sorted)
+        : source_(source), sorted_(sorted),
+          copied_((static_cast<std::size_t>(source.Count()) + 63) / 64) {}
     void CopyRange(int first, int last) {
         if (first > last) {
             return;
         }
         const int sortedFirst = sorted_.Count();
         sorted_.AddLines(source_, first, last);
-        runs_.push_back(Run{sortedFirst, first, last - first + 1});
+        const int count = last - first + 1;
+        if (!MarkCopied(first, count) || !sorted_.SameLines(sortedFirst, source_, first, count)) {
+            faithful_ = false;
+        }
     }
-    std::vector<Run>& Runs() { return runs_; }
+    /// Every line copied so far holds its origin's text, and none was copied twice.
+    bool Faithful() const { return faithful_; }
 
 private:
+    // One bit per source line, set when it is copied; false when one was already set.
+    bool MarkCopied(int first, int count) {
+        bool fresh = true;
+        for (int line = first; line < first + count;) {
+            const auto word = static_cast<std::size_t>(line) / 64;
+            const int bit = line % 64;
+            const int bits = std::min(64 - bit, first + count - line);
+            const std::uint64_t mask =
+                (bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1) << bit;
+            fresh = fresh && (copied_[word] & mask) == 0;
+            copied_[word] |= mask;
+            line += bits;
+        }
+        return fresh;
+    }
+
     const LineList& source_;
     LineList& sorted_;
-    std::vector<Run> runs_;
+    std::vector<std::uint64_t> copied_;
+    bool faithful_ = true;
 };
 
 bool SameMultisetOfLines(const LineList& a, const LineList& b) {
@@ -73,37 +89,15 @@ bool SameMultisetOfLines(const LineList& a, const LineList& b) {
     return left == right;
 }
 
-// The usual case is decided in one pass: every source line copied exactly once and each
-// copy equal to its original. Anything else is decided by comparing the lines as sets.
-bool IsRearrangement(const LineList& source, const LineList& sorted,
-                     std::vector<Assembler::Run>& runs) {
+// The usual case is decided as the lines are copied: every source line copied exactly once
+// and each copy equal to its original. Anything else is decided by comparing the lines as
+// sets.
+bool IsRearrangement(const LineList& source, const LineList& sorted, const Assembler& assembler) {
     if (source.Count() != sorted.Count()) {
         return false;
     }
-    std::sort(runs.begin(), runs.end(), [](const Assembler::Run& a, const Assembler::Run& b) {
-        return a.sourceFirst < b.sourceFirst;
-    });
-    int covered = 0;
-    for (const Assembler::Run& run : runs) {
-        if (run.sourceFirst != covered) {
-            return SameMultisetOfLines(source, sorted);
-        }
-        covered += run.count;
-    }
-    if (covered != source.Count()) {
-        return SameMultisetOfLines(source, sorted);
-    }
-    for (const Assembler::Run& run : runs) {
-        for (int i = 0; i < run.count; ++i) {
-            const std::string_view copy = sorted.View(run.sortedFirst + i);
-            const std::string_view original = source.View(run.sourceFirst + i);
-            // A copy that shares its original's bytes is equal without a look at them.
-            if (copy.data() != original.data() && copy != original) {
-                return SameMultisetOfLines(source, sorted);
-            }
-        }
-    }
-    return true;
+    // As many lines as the source, none of them copied twice: every line was copied.
+    return assembler.Faithful() || SameMultisetOfLines(source, sorted);
 }
 
 std::string SizeMessage(const LineList& source, const LineList& sorted) {
@@ -167,7 +161,7 @@ int ParseInteger(std::string_view text) {
 SortOutcome BuildSortedFile(SortJob& job) {
     const LineList& source = job.Source;
     LineList& sorted = job.SortedList;
-    Assembler assembler(source, sorted, job.Index.Count());
+    Assembler assembler(source, sorted);
     {
         ListsResetOnExit resetViews(job.Reporter);
         sorted.Clear();
@@ -180,7 +174,7 @@ SortOutcome BuildSortedFile(SortJob& job) {
     std::string failure;
     if (sorted.Count() != source.Count() || sorted.TextLength() != source.TextLength()) {
         failure = SizeMessage(source, sorted);
-    } else if (!IsRearrangement(source, sorted, assembler.Runs())) {
+    } else if (!IsRearrangement(source, sorted, assembler)) {
         failure = ContentMessage();
     }
     if (!failure.empty()) {

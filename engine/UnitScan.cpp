@@ -80,6 +80,11 @@ bool IsUnitHeader(std::string_view line) {
 void ScanUnits(SortJob& job) {
     ScanState& state = job.State;
     const int count = job.Source.Count();
+    // Room for the index up front, generously: what is not filled is never touched, and the
+    // list is not copied over and over as it grows. Assembly later adds a longer copy of
+    // every entry, so the room is for both.
+    job.Index.Reserve(static_cast<std::size_t>(count) / 8,
+                      static_cast<std::size_t>(job.Source.TextLength() / 2));
     bool endFound = false;
     for (int i = 0; i < count; ++i) {
         const std::string_view line = job.Source.View(i);
