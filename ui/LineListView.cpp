@@ -139,11 +139,12 @@ QModelIndex LineListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     case MoveNext:
         ++row;
         break;
+    // A page key keeps one row of the old page in view, as a list box does.
     case MovePageUp:
-        row -= FullRows();
+        row -= std::max(FullRows() - 1, 1);
         break;
     case MovePageDown:
-        row += FullRows();
+        row += std::max(FullRows() - 1, 1);
         break;
     case MoveHome:
         row = 0;
