@@ -6,7 +6,10 @@
 #   bench/window-vs-cli.sh [BUILD_DIR]     BUILD_DIR defaults to build/default
 # Environment: LINES (default 1000000), ROUNDS (default 7).
 # Goals: the window within 2x kelvane-sort's wall time and 2x its peak memory (medians of the
-# per-round ratios). Exit status 0 when both hold, 1 when one does not, 2 when something failed.
+# per-round ratios). The time is compared twice: Open and Sort as timed inside the window, and
+# the window's whole process, which also pays about a tenth of a second for starting Qt and
+# building the window whatever the unit. Exit status 0 when every goal holds, 1 when one does
+# not, 2 when something failed.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,7 +32,7 @@ big=$work/Big.pas
 "$generator" "$lines" "$big"
 size=$(stat -c %s "$big")
 
-# One run: prints "WALL_US PEAK_KB", and the program's standard output goes to $work/out.
+# One run: "WALL_US PEAK_KB" goes to $work/result, the program's standard output to $work/out.
 # The previous output file is removed beforehand so that no run pays for deleting it.
 run() {
     local start end peak
@@ -40,14 +43,14 @@ run() {
     end=$EPOCHREALTIME
     [ -f "$big - sorted" ] || { echo "no sorted file from: $*" >&2; exit 2; }
     peak=$(tail -n 1 "$work/time")
-    echo "$((${end/./} - ${start/./})) $peak"
+    echo "$((${end/./} - ${start/./})) $peak" >"$work/result"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # One untimed run of each warms the page cache.
-run "$sorter" "$big" >/dev/null
-run "$window" sort "$big" >/dev/null
+run "$sorter" "$big"
+run "$window" sort "$big"
 
 printf '%-6s %10s %10s %14s %10s %10s %10s %7s %7s\n' round "cli ms" "cli MB" "window ms" \
     "open+sort" "window MB" "ratio" "in-win" "memory"
@@ -55,16 +58,19 @@ for f in cli cli_mb win win_inner win_mb ratio inner memory; do : >"$work/$f"; d
 for ((round = 1; round <= rounds; ++round)); do
     # Alternate which program goes first, so that neither always runs on a warmer machine.
     if ((round % 2)); then
-        read -r cli cli_kb < <(run "$sorter" "$big")
-        read -r win win_kb < <(run "$window" sort "$big")
+        run "$sorter" "$big" && read -r cli cli_kb <"$work/result"
+        run "$window" sort "$big" && read -r win win_kb <"$work/result"
+        window_line=$(cat "$work/out")
     else
-        read -r win win_kb < <(run "$window" sort "$big")
-        inner_line=$(cat "$work/out")
-        read -r cli cli_kb < <(run "$sorter" "$big")
-        echo "$inner_line" >"$work/out"
+        run "$window" sort "$big" && read -r win win_kb <"$work/result"
+        window_line=$(cat "$work/out")
+        run "$sorter" "$big" && read -r cli cli_kb <"$work/result"
     fi
-    inner=$(sed -n 's/.*total_ms=\([0-9.]*\).*/\1/p' "$work/out")
-    grep -q 'outcome=Information' "$work/out" || { echo "window did not sort" >&2; exit 2; }
+    case $window_line in
+    *outcome=Information*) ;;
+    *) echo "the window did not sort: $window_line" >&2; exit 2 ;;
+    esac
+    inner=$(sed -n 's/.*total_ms=\([0-9.]*\).*/\1/p' <<<"$window_line")
     awk -v r="$round" -v c="$cli" -v ck="$cli_kb" -v w="$win" -v i="$inner" -v wk="$win_kb" \
         -v d="$work" 'BEGIN {
         printf "%-6d %10.1f %10.1f %14.1f %10.1f %10.1f %10.2f %7.2f %7.2f\n", r, c / 1000,
@@ -85,9 +91,10 @@ BEGIN {
     printf "\nunit: %d lines, %d bytes; medians of %d rounds\n", lines, size, rounds
     printf "kelvane-sort %.1f ms, %.1f MB; window process %.1f ms (Open+Sort %.1f ms), %.1f MB\n",
            cli / 1000, cli_kb / 1024, win / 1000, inner, win_kb / 1024
+    printf "window Open+Sort / kelvane-sort time:  %5.2fx  (goal <= 2x)  %s\n", in_ratio,
+           verdict(in_ratio <= 2)
     printf "window process / kelvane-sort time:    %5.2fx  (goal <= 2x)  %s\n", ratio,
            verdict(ratio <= 2)
-    printf "window Open+Sort / kelvane-sort time:  %5.2fx\n", in_ratio
     printf "window / kelvane-sort peak memory:     %5.2fx  (goal <= 2x)  %s\n", memory,
            verdict(memory <= 2)
     exit failed
