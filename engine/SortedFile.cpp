@@ -1,11 +1,11 @@
 #include "EngineError.h"
 #include "SortEngine.h"
-#include "Words.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace kelvane {
@@ -118,6 +118,27 @@ std::string SuccessMessage(const std::string& outputPath) {
     return std::string("The sorted file") + kCrLf + outputPath + kCrLf + "has been written out.";
 }
 
+// Words 4 and 5 of an index entry, its first and last line, as GetWordView gives them.
+std::pair<std::string_view, std::string_view> LineFields(std::string_view entry) {
+    std::string_view words[2];
+    int counter = 0;
+    for (std::size_t i = 0; i < entry.size() && counter < 5;) {
+        if (entry[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < entry.size() && entry[end] != ' ') {
+            ++end;
+        }
+        if (++counter >= 4) {
+            words[counter - 4] = entry.substr(i, end - i);
+        }
+        i = end;
+    }
+    return {words[0], words[1]};
+}
+
 void AssembleSortedList(SortJob& job, Assembler& assembler) {
     ScanState& state = job.State;
     assembler.CopyRange(0, state.FirstUnitStart - 1);
@@ -125,8 +146,9 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
     std::string entry;
     for (int position = 0; position < job.Index.Count(); ++position) {
         entry.assign(job.Index.View(position));
-        state.UnitStart = ParseInteger(GetWordView(entry, 4));
-        state.UnitEnd = ParseInteger(GetWordView(entry, 5));
+        const auto [first, last] = LineFields(entry);
+        state.UnitStart = ParseInteger(first);
+        state.UnitEnd = ParseInteger(last);
         char digits[16];
         const auto end =
             std::to_chars(std::begin(digits), std::end(digits), job.SortedList.Count()).ptr;
