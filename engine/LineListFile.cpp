@@ -231,7 +231,15 @@ bool LineList::WriteText(int fd) const {
     };
     std::size_t runStart = 0;
     std::size_t runEnd = 0;
-    for (const Span span : spans_) {
+    // The lines of a sorted list jump about in the buffer; the ones a little ahead are
+    // fetched while these are written.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        if (i + kAhead < spans_.size()) {
+            const Span ahead = spans_[i + kAhead];
+            PrefetchForRead(bytes + ahead.offset + ahead.length);
+        }
+        const Span span = spans_[i];
         const std::size_t start = span.offset;
         const std::size_t end = start + span.length;
         if (end + 2 <= size && bytes[end] == '\r' && bytes[end + 1] == '\n') {
