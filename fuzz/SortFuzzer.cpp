@@ -131,7 +131,9 @@ void CheckEntries(const LineList& index, const LineList& source, const LineList&
         const std::string entry = index.Get(i);
         for (int field = 4; field <= 6; ++field) {
             const std::string_view word = GetWordView(entry, field);
-            if (word.empty() || word.find_first_not_of("0123456789-") != std::string_view::npos) {
+            const std::string_view digits = word.starts_with('-') ? word.substr(1) : word;
+            if (digits.empty() || digits.size() > 10 ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos) {
                 Require(!completed, "entry without numeric field " + std::to_string(field) +
                                         " after a completed Sort: " + entry);
                 continue;
