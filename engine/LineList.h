@@ -84,7 +84,6 @@ private:
     Span Store(std::string_view line);
     void CheckPosition(int position) const;
     std::string_view SettledView(int position) const;
-    bool AppendRun(const LineList& from, std::size_t first, std::size_t end);
 
     // Sorted-mode adds wait in pending_ until the next positional access puts them in
     // place. A long run of adds is sorted and merged in one go, n log n. A few adds at a
