@@ -6,6 +6,8 @@
 #include "SortEngine.h"
 #include "TemporaryFile.h"
 
+#include <filesystem>
+
 namespace kelvane::cli {
 namespace {
 
@@ -73,6 +75,11 @@ struct SortRun {
 
 FileSortResult SortFile(const std::string& path, const FileSortOptions& options) {
     FileSortResult result;
+    std::error_code folderError;
+    if (std::filesystem::is_directory(path, folderError)) {
+        result.message = path + ": No *.pas file was found in this folder";
+        return result;
+    }
     SortRun run;
     try {
         run.source.LoadFromFile(path);

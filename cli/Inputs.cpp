@@ -29,7 +29,12 @@ std::vector<std::string> ExpandPaths(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::error_code error;
         if (path != "-" && std::filesystem::is_directory(path, error)) {
+            const std::size_t before = files.size();
             AddPascalFilesBelow(path, files);
+            // A folder without units stays in the list, to be reported rather than skipped.
+            if (files.size() == before) {
+                files.push_back(path);
+            }
         } else {
             files.push_back(path);
         }

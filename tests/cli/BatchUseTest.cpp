@@ -58,6 +58,13 @@ TEST_F(BatchUseTest, CheckFinishesTheOtherFilesAfterAnError) {
     EXPECT_NE(run.err.find("Cannot open file " + Path("Missing.pas")), std::string::npos);
 }
 
+TEST_F(BatchUseTest, AFolderWithoutUnitsIsAnError) {
+    std::filesystem::create_directories(folder.Path() / "empty");
+    const ProgramRun run = Sort({"--check", Path("empty"), Src("InOrder.pas")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, Path("empty") + ": No *.pas file was found in this folder\n");
+}
+
 TEST_F(BatchUseTest, DiffShowsTheMovedUnitsAndWritesNothing) {
     const ProgramRun run = Sort({"--diff", Src("forms/Shapes.pas"), Src("InOrder.pas")});
     EXPECT_EQ(run.status, 1);
