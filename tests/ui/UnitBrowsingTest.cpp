@@ -1,5 +1,6 @@
 // Browsing a sorted unit in the main window: selections, top rows, hints, the unit viewer.
 #include "LineListView.h"
+#include "PascalFixtures.h"
 #include "UiTestSupport.h"
 #include "fmKelvane.h"
 
@@ -19,26 +20,17 @@ using namespace kelvane::ui::test;
 
 namespace {
 
-// The second layout of the sorted-file check: no blank line between the two code units,
+// The failing layout of the sorted-file check: no blank line between the two code units,
 // so the walk back from Area's header doubles two lines.
-const QStringList kFailingLayout = {
-    "unit Shapes;",
-    "",
-    "interface",
-    "",
-    "implementation",
-    "",
-    "{ Shapes }",
-    "",
-    "procedure TSquare.Draw;",
-    "begin",
-    "end;",
-    "function Area: Integer;",
-    "begin",
-    "end;",
-    "",
-    "end.",
-};
+QStringList FailingLayout() {
+    QStringList lines;
+    for (const std::string& line : kelvane::test::kFailingLayout) {
+        lines.append(QString::fromStdString(line));
+    }
+    return lines;
+}
+
+const QStringList kFailingLayout = FailingLayout();
 
 void ClickRow(LineListView* list, int row) {
     const QModelIndex index = list->model()->index(row, 0);
