@@ -21,23 +21,20 @@ public:
     /// line 0.
     int FindUnitStart(int line);
     /// Forgets what has been walked, for a new scan.
-    void Reset() { *this = UnitBoundaries(source_); }
+    void Reset() { walked_ = Walked{}; }
 
 private:
     void FoldLinesBelow(int line);
 
+    struct Walked {
+        int folded = 0;            // lines [0, folded) have been looked at
+        int bestStart = -1;        // the last comment-start line with a blank line above, if any
+        bool topIsComment = false; // line 0 opens a comment: the walk would fail there
+        bool previousBlank = false;
+    };
+
     const LineList& source_;
-    UnitBoundaries& operator=(const UnitBoundaries& other) {
-        folded_ = other.folded_;
-        bestStart_ = other.bestStart_;
-        topIsComment_ = other.topIsComment_;
-        previousBlank_ = other.previousBlank_;
-        return *this;
-    }
-    int folded_ = 0;            // lines [0, folded_) have been looked at
-    int bestStart_ = -1;        // the last comment-start line with a blank line above, if any
-    bool topIsComment_ = false; // line 0 opens a comment: the walk would fail there
-    bool previousBlank_ = false;
+    Walked walked_;
 };
 
 /// The walk itself, one line at a time; UnitBoundaries must give the same answers.

@@ -34,41 +34,41 @@ int WalkToUnitStart(const LineList& source, int line) {
 }
 
 void UnitBoundaries::FoldLinesBelow(int line) {
-    for (; folded_ < line; ++folded_) {
-        const std::string_view text = source_.View(folded_);
+    for (; walked_.folded < line; ++walked_.folded) {
+        const std::string_view text = source_.View(walked_.folded);
         // Blank and comment start both look past the leading spaces: one look serves both.
         std::size_t at = 0;
         while (at < text.size() && text[at] == ' ') {
             ++at;
         }
         if (at == text.size()) {
-            previousBlank_ = true;
+            walked_.previousBlank = true;
             continue;
         }
         const char first = text[at];
         if ((first == '/' || first == '{' || first == '(') && StartsComment(text.substr(at))) {
-            if (folded_ == 0) {
-                topIsComment_ = true;
-            } else if (previousBlank_) {
-                bestStart_ = folded_;
+            if (walked_.folded == 0) {
+                walked_.topIsComment = true;
+            } else if (walked_.previousBlank) {
+                walked_.bestStart = walked_.folded;
             }
         }
-        previousBlank_ = false;
+        walked_.previousBlank = false;
     }
 }
 
 int UnitBoundaries::FindUnitStart(int line) {
-    if (line < folded_ || line > source_.Count()) {
+    if (line < walked_.folded || line > source_.Count()) {
         return WalkToUnitStart(source_, line);
     }
     if (IsBlankLine(source_.View(line - 1))) {
         return line;
     }
     FoldLinesBelow(line);
-    if (bestStart_ > 0) {
-        return bestStart_;
+    if (walked_.bestStart > 0) {
+        return walked_.bestStart;
     }
-    if (topIsComment_) {
+    if (walked_.topIsComment) {
         ThrowListIndexOutOfBounds(-1);
     }
     return line;
