@@ -47,8 +47,19 @@ LineList::Span LineList::Store(std::string_view line) {
     try {
         Bytes& bytes = OwnBytes();
         const Span span{bytes.size(), static_cast<std::uint32_t>(line.size())};
-        bytes.append(line);
+        // The line may be one of this list's own, which a growing buffer moves.
+        const char* from = line.data();
+        const auto inside =
+            reinterpret_cast<std::uintptr_t>(from) - reinterpret_cast<std::uintptr_t>(data_);
+        const bool own = !line.empty() && data_ != nullptr && inside < bytes.size();
+        bytes.resize(span.offset + line.size());
         NoteBuffer();
+        if (own) {
+            from = data_ + inside;
+        }
+        if (!line.empty()) {
+            std::memcpy(bytes.data() + span.offset, from, line.size());
+        }
         return span;
     } catch (const std::bad_alloc&) {
         ThrowUnableToInsertLine();

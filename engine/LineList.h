@@ -35,6 +35,17 @@ public:
     void Add(std::string_view line);
     /// Adds lines first to last of another list, as Add of each in turn would.
     void AddLines(const LineList& from, int first, int last);
+    /// A hint that lines first to last will soon be read; positions outside the list and
+    /// a list in sorted mode are ignored.
+    void Prefetch(int first, int last) const {
+        const auto from = static_cast<std::size_t>(static_cast<unsigned>(first));
+        const auto to = static_cast<std::size_t>(static_cast<unsigned>(last));
+        if (sorted_ || from > to || to >= spans_.size()) {
+            return;
+        }
+        PrefetchForRead(&spans_[from]);
+        PrefetchForRead(&spans_[to]);
+    }
     /// Whether count lines from first are the same as count lines of other from
     /// otherFirst; both ranges must lie inside their lists.
     bool SameLines(int first, const LineList& other, int otherFirst, int count) const;
@@ -69,7 +80,7 @@ private:
     };
 #pragma pack(pop)
 
-    using Bytes = std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>>;
+    using Bytes = std::vector<char, HugePageAllocator<char>>;
     template <typename T> using Vector = std::vector<T, HugePageAllocator<T>>;
 
     std::string_view ViewOf(Span span) const {

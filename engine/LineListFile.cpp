@@ -12,8 +12,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -67,20 +70,83 @@ template <typename Bytes> bool ReadWholeFile(int fd, Bytes& bytes) {
     return true;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t wrote = ::write(fd, data, size);
+// Writes every byte of the pieces, however few of them each call takes.
+bool WritePieces(int fd, iovec* pieces, std::size_t count) {
+    while (count > 0) {
+        const ssize_t wrote =
+            ::writev(fd, pieces, static_cast<int>(std::min<std::size_t>(count, IOV_MAX)));
         if (wrote < 0 && errno == EINTR) {
             continue;
         }
         if (wrote <= 0) {
             return false;
         }
-        data += wrote;
-        size -= static_cast<std::size_t>(wrote);
+        auto left = static_cast<std::size_t>(wrote);
+        while (count > 0 && left >= pieces->iov_len) {
+            left -= pieces->iov_len;
+            ++pieces;
+            --count;
+        }
+        if (count > 0) {
+            pieces->iov_base = static_cast<char*>(pieces->iov_base) + left;
+            pieces->iov_len -= left;
+        }
     }
     return true;
 }
+
+// Gathers the pieces of a text and writes them a thousand at a time: long pieces go out
+// from where they stand, short ones are first copied together into a chunk.
+class GatherWriter {
+public:
+    explicit GatherWriter(int fd) : fd_(fd) {}
+
+    bool Put(const char* data, std::size_t length) {
+        if (length == 0) {
+            return true;
+        }
+        if (length >= kDirect) {
+            if (pieces_.size() == kPieces && !Flush()) {
+                return false;
+            }
+            pieces_.push_back(iovec{const_cast<char*>(data), length});
+            return true;
+        }
+        if ((used_ + length > kChunk || pieces_.size() == kPieces) && !Flush()) {
+            return false;
+        }
+        if (!chunk_) {
+            chunk_ = std::make_unique_for_overwrite<char[]>(kChunk);
+        }
+        char* const at = chunk_.get() + used_;
+        std::memcpy(at, data, length);
+        used_ += length;
+        if (!pieces_.empty() &&
+            static_cast<char*>(pieces_.back().iov_base) + pieces_.back().iov_len == at) {
+            pieces_.back().iov_len += length;
+        } else {
+            pieces_.push_back(iovec{at, length});
+        }
+        return true;
+    }
+
+    bool Flush() {
+        const bool written = WritePieces(fd_, pieces_.data(), pieces_.size());
+        pieces_.clear();
+        used_ = 0;
+        return written;
+    }
+
+private:
+    static constexpr std::size_t kDirect = 128;
+    static constexpr std::size_t kChunk = 64 << 10;
+    static constexpr std::size_t kPieces = 1024;
+
+    int fd_;
+    std::vector<iovec> pieces_;
+    std::unique_ptr<char[]> chunk_;
+    std::size_t used_ = 0;
+};
 
 mode_t CreationMode(const std::string& path) {
     struct stat info {};
@@ -107,24 +173,22 @@ public:
     std::size_t Run() {
         std::size_t i = 0;
 #if defined(__SSE2__)
-        // Sixteen bytes at a time: most of them are neither CR nor LF.
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i nul = _mm_setzero_si128();
-        for (; i + 16 <= size_; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i));
-            auto breaks = static_cast<unsigned>(_mm_movemask_epi8(
-                _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
-            const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul)));
-            if (nuls != 0) {
-                breaks &= (nuls & (0U - nuls)) - 1; // only the breaks before the first NUL
+        // Sixty-four bytes at a time: most of them are neither CR nor LF. The LF of a CR LF
+        // is dropped from the breaks, so that each line costs one step.
+        std::uint64_t crBefore = 0; // the last byte of the block before was a CR
+        for (; i + 64 <= size_; i += 64) {
+            const Masks block = MasksAt(data_ + i);
+            std::uint64_t breaks = block.cr | (block.lf & ~((block.cr << 1) | crBefore));
+            crBefore = block.cr >> 63;
+            if (block.nul != 0) {
+                breaks &= (block.nul & (0 - block.nul)) - 1; // only the breaks before the NUL
             }
             while (breaks != 0) {
-                LineBreakAt(i + static_cast<std::size_t>(std::countr_zero(breaks)));
+                EndLineAt(i + static_cast<std::size_t>(std::countr_zero(breaks)));
                 breaks &= breaks - 1;
             }
-            if (nuls != 0) {
-                return Finish(i + static_cast<std::size_t>(std::countr_zero(nuls)));
+            if (block.nul != 0) {
+                return Finish(i + static_cast<std::size_t>(std::countr_zero(block.nul)));
             }
         }
 #endif
@@ -132,18 +196,41 @@ public:
             if (data_[i] == '\0') {
                 return Finish(i);
             }
-            if (data_[i] == '\r' || data_[i] == '\n') {
-                LineBreakAt(i);
+            if ((data_[i] == '\r' || data_[i] == '\n') && i >= start_) {
+                EndLineAt(i); // an LF below start_ is the second half of a CR LF
             }
         }
         return Finish(size_);
     }
 
 private:
-    void LineBreakAt(std::size_t at) {
-        if (at < start_) {
-            return; // the LF of a CR LF, stepped over with its CR
+#if defined(__SSE2__)
+    struct Masks {
+        std::uint64_t cr = 0;
+        std::uint64_t lf = 0;
+        std::uint64_t nul = 0;
+    };
+    static Masks MasksAt(const char* at) {
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i nul = _mm_setzero_si128();
+        Masks masks;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+            const auto bits = [&block](__m128i byte) {
+                return static_cast<std::uint64_t>(
+                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))));
+            };
+            masks.cr |= bits(cr) << (16 * part);
+            masks.lf |= bits(lf) << (16 * part);
+            masks.nul |= bits(nul) << (16 * part);
         }
+        return masks;
+    }
+#endif
+    // The line ends at the break at `at`; the next one begins after the break, which is
+    // two bytes long for a CR LF.
+    void EndLineAt(std::size_t at) {
         add_(start_, at - start_);
         start_ = at + 1;
         if (data_[at] == '\r' && start_ < size_ && data_[start_] == '\n') {
@@ -178,13 +265,15 @@ void LineList::LoadFromFile(const std::string& path) {
     std::uint64_t lineBytes = 0;
     // The line breaks stay in the buffer between the lines, so that lines ending in CR LF
     // can be written out from the buffer as they stand.
-    LineSplitter splitter(bytes, [&spans, &lineBytes](std::size_t start, std::size_t length) {
-        if (length > UINT32_MAX || spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
-            ThrowUnableToInsertLine();
-        }
-        spans.push_back(Span{start, static_cast<std::uint32_t>(length)});
-        lineBytes += length;
-    });
+    LineSplitter splitter(std::string_view(bytes.data(), bytes.size()),
+                          [&spans, &lineBytes](std::size_t start, std::size_t length) {
+                              if (length > UINT32_MAX ||
+                                  spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
+                                  ThrowUnableToInsertLine();
+                              }
+                              spans.push_back(Span{start, static_cast<std::uint32_t>(length)});
+                              lineBytes += length;
+                          });
     bytes.resize(splitter.Run());
     buffer_ = std::move(shared);
     NoteBuffer();
@@ -198,37 +287,12 @@ void LineList::LoadFromFile(const std::string& path) {
 
 bool LineList::WriteText(int fd) const {
     SettleAll();
-    if (spans_.empty()) {
-        return true;
-    }
     // Lines that stand in the buffer followed by CR LF, one after the other (as a file with
-    // CR LF breaks loads), are taken as one run: a long run goes out straight from the
-    // buffer, short ones and lines without CR LF are gathered into a chunk.
-    constexpr std::size_t kChunk = 256 << 10;
+    // CR LF breaks loads), are taken as one piece; other lines are followed by a CR LF of
+    // their own.
     const char* const bytes = data_;
-    const std::size_t size = buffer_->size();
-    Bytes chunk;
-    const auto flushChunk = [&] {
-        const bool written = chunk.empty() || WriteAll(fd, chunk.data(), chunk.size());
-        chunk.clear();
-        return written;
-    };
-    const auto put = [&](const char* data, std::size_t length) {
-        if (length == 0) {
-            return true;
-        }
-        if (length >= kChunk) {
-            return flushChunk() && WriteAll(fd, data, length);
-        }
-        if (chunk.size() + length > kChunk && !flushChunk()) {
-            return false;
-        }
-        if (chunk.capacity() < kChunk) {
-            chunk.reserve(kChunk);
-        }
-        chunk.append(data, length);
-        return true;
-    };
+    const std::size_t size = buffer_ ? buffer_->size() : 0;
+    GatherWriter writer(fd);
     std::size_t runStart = 0;
     std::size_t runEnd = 0;
     // The lines of a sorted list jump about in the buffer; the ones a little ahead are
@@ -247,20 +311,20 @@ bool LineList::WriteText(int fd) const {
                 runEnd = end + 2;
                 continue;
             }
-            if (!put(bytes + runStart, runEnd - runStart)) {
+            if (!writer.Put(bytes + runStart, runEnd - runStart)) {
                 return false;
             }
             runStart = start;
             runEnd = end + 2;
             continue;
         }
-        if (!put(bytes + runStart, runEnd - runStart) || !put(bytes + start, span.length) ||
-            !put("\r\n", 2)) {
+        if (!writer.Put(bytes + runStart, runEnd - runStart) ||
+            !writer.Put(bytes + start, span.length) || !writer.Put("\r\n", 2)) {
             return false;
         }
         runStart = runEnd = 0;
     }
-    return put(bytes + runStart, runEnd - runStart) && flushChunk();
+    return writer.Put(bytes + runStart, runEnd - runStart) && writer.Flush();
 }
 
 void LineList::SaveToFile(const std::string& path) const {

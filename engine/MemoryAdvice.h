@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -14,6 +16,8 @@ namespace kelvane {
 /// memory otherwise. A large file's buffers then cost a few page faults instead of tens of
 /// thousands, which on some virtual machines is most of a Sort's time. A block of 256 KB or
 /// more is rounded up to whole 2 MB pages; only the pages touched count as memory in use.
+/// Elements that a resize adds without a value are left uninitialised, so that a buffer
+/// about to be filled from a file is not written twice.
 template <typename T> class HugePageAllocator {
 public:
     using value_type = T;
@@ -44,6 +48,14 @@ public:
         }
 #endif
         std::allocator<T>{}.deallocate(block, count);
+    }
+
+    template <typename U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
 
     template <typename U> bool operator==(const HugePageAllocator<U>& /*other*/) const noexcept {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,52 @@ TEST(LineListFileTest, SplitsBytesIntoLinesAndSavesThemWithCrLf) {
     }
 }
 
+// The rule of the table above, one byte at a time.
+Lines SplitByteByByte(const std::string& bytes) {
+    Lines lines;
+    std::string line;
+    bool open = false;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            line.push_back(bytes[i]);
+            open = true;
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+        open = false;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            ++i;
+        }
+    }
+    if (open) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Long texts are cut many bytes at a time: breaks, CR LF pairs and NULs land on every
+// position of those blocks, and across their edges.
+TEST(LineListFileTest, LongTextsSplitAsTheyDoByteByByte) {
+    std::mt19937 random(20261217);
+    const std::string alphabet = "ab \r\n";
+    TempFolder folder;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes(random() % 300, 'x');
+        for (char& byte : bytes) {
+            byte = alphabet[random() % alphabet.size()];
+        }
+        if (round % 4 == 0 && !bytes.empty()) {
+            bytes[random() % bytes.size()] = '\0';
+        }
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        WriteBytes(folder / "in.pas", bytes);
+        LineList list;
+        list.LoadFromFile(folder / "in.pas");
+        ASSERT_EQ(LinesIn(list), SplitByteByByte(bytes));
+    }
+}
+
 TEST(LineListTest, TextFormLengthsFollowEveryChange) {
     LineList list;
     EXPECT_EQ(list.Text(), "");
@@ -75,6 +122,20 @@ TEST(LineListTest, TextFormLengthsFollowEveryChange) {
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.TextLength(), 0u);
+}
+
+// A list's own lines added or put back into it: its buffer grows under the line being
+// copied, many times over.
+TEST(LineListTest, OwnLinesCanBeAddedAndPutBack) {
+    LineList list;
+    list.Add("first line of the list");
+    for (int i = 0; i < 2000; ++i) {
+        list.Add(list.View(i / 2));
+    }
+    list.Put(1, list.View(0));
+    for (int i = 0; i < list.Count(); ++i) {
+        ASSERT_EQ(list.View(i), "first line of the list") << i;
+    }
 }
 
 TEST(LineListTest, PositionsOutsideTheListFailWithThePositionAsked) {
