@@ -2,7 +2,10 @@
 #include "Words.h"
 
 #include <charconv>
+#include <cstring>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 namespace kelvane {
 namespace {
@@ -32,22 +35,47 @@ std::string_view CutHeader(std::string_view text) {
     return {};
 }
 
-int CountWords(std::string_view text) {
-    int words = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) {
-            ++words;
+// The words first and first + 1 (1-based) of text, in which the byte at alsoSpace reads
+// as a space: words are runs of bytes other than the space, as GetWordView takes them.
+std::pair<std::string_view, std::string_view> TwoWords(std::string_view text, std::size_t alsoSpace,
+                                                       int first) {
+    const auto isSpace = [&](std::size_t i) { return text[i] == ' ' || i == alsoSpace; };
+    std::string_view words[2];
+    int counter = 0;
+    for (std::size_t i = 0; i < text.size() && counter <= first;) {
+        if (isSpace(i)) {
+            ++i;
+            continue;
         }
+        std::size_t end = i + 1;
+        while (end < text.size() && !isSpace(end)) {
+            ++end;
+        }
+        if (++counter >= first) {
+            words[counter - first] = text.substr(i, end - i);
+        }
+        i = end;
     }
-    return words;
+    return {words[0], words[1]};
 }
 
-// GetWordView(text, n) of the text in which the byte at split reads as a space.
-std::string_view WordWithSpaceAt(std::string_view text, std::size_t split, int n) {
-    const std::string_view before = text.substr(0, split);
-    const int wordsBefore = CountWords(before);
-    return n <= wordsBefore ? GetWordView(before, n)
-                            : GetWordView(text.substr(split + 1), n - wordsBefore);
+std::string_view FirstWord(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && text[begin] == ' ') {
+        ++begin;
+    }
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != ' ') {
+        ++end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+char* Put(char* out, std::string_view text) {
+    if (!text.empty()) {
+        std::memcpy(out, text.data(), text.size());
+    }
+    return out + text.size();
 }
 
 } // namespace
@@ -59,7 +87,7 @@ void ParseUnitHeader(ScanState& state, std::string_view line) {
     const bool section =
         StartsWithFolded(line, "INITIALIZATION") || StartsWithFolded(line, "FINALIZATION");
     const int kindWords = section ? 1 : 0;
-    const std::string_view kind = section ? std::string_view(",") : GetWordView(line, 1);
+    const std::string_view kind = section ? std::string_view(",") : FirstWord(line);
     std::string_view cut = CutHeader(line);
     if (section && cut.empty() && line.find_first_of("(:;") == std::string_view::npos) {
         cut = line;
@@ -68,20 +96,26 @@ void ParseUnitHeader(ScanState& state, std::string_view line) {
     std::string_view name;
     // The first dot of the cut counts as a space between object and name.
     if (const auto dot = cut.find('.'); dot != std::string_view::npos) {
-        object = WordWithSpaceAt(cut, dot, 2 - kindWords);
-        name = WordWithSpaceAt(cut, dot, 3 - kindWords);
+        std::tie(object, name) = TwoWords(cut, dot, 2 - kindWords);
     } else {
-        name = GetWordView(cut, 2 - kindWords);
+        name = TwoWords(cut, std::string_view::npos, 2 - kindWords).first;
     }
     state.UnitKind.assign(kind);
     state.ObjectName.assign(object);
     state.UnitName.assign(name);
     char digits[16];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), state.UnitStart).ptr;
+    const std::string_view start(digits, static_cast<std::size_t>(end - digits));
+    // Built in one go: this runs for every code unit of the file.
     std::string& entry = state.PendingEntry;
-    entry.clear();
-    entry.append(object).append(" ").append(kind).append(" ").append(name).append(" ");
-    entry.append(digits, end);
+    entry.resize(object.size() + kind.size() + name.size() + start.size() + 3);
+    char* out = Put(entry.data(), object);
+    *out++ = ' ';
+    out = Put(out, kind);
+    *out++ = ' ';
+    out = Put(out, name);
+    *out++ = ' ';
+    Put(out, start);
 }
 
 } // namespace kelvane
