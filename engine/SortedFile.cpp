@@ -139,16 +139,44 @@ std::pair<std::string_view, std::string_view> LineFields(std::string_view entry)
     return {words[0], words[1]};
 }
 
+// The value ParseInteger gives for plain digits, or -1 for anything else; never throws.
+int PlainNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9) {
+        return -1;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+int LineField(std::string_view field) {
+    const int plain = PlainNumber(field);
+    return plain >= 0 ? plain : ParseInteger(field);
+}
+
 void AssembleSortedList(SortJob& job, Assembler& assembler) {
     ScanState& state = job.State;
     assembler.CopyRange(0, state.FirstUnitStart - 1);
+    // The units lie all over the source: the lines of one a few entries ahead are fetched
+    // while this one is copied.
+    constexpr int kAhead = 8;
+    const int count = job.Index.Count();
     // One string serves every entry: a copy, since Put may move the list's bytes.
     std::string entry;
-    for (int position = 0; position < job.Index.Count(); ++position) {
+    for (int position = 0; position < count; ++position) {
+        if (position + kAhead < count) {
+            const auto [first, last] = LineFields(job.Index.View(position + kAhead));
+            job.Source.Prefetch(PlainNumber(first), PlainNumber(last));
+        }
         entry.assign(job.Index.View(position));
         const auto [first, last] = LineFields(entry);
-        state.UnitStart = ParseInteger(first);
-        state.UnitEnd = ParseInteger(last);
+        state.UnitStart = LineField(first);
+        state.UnitEnd = LineField(last);
         char digits[16];
         const auto end =
             std::to_chars(std::begin(digits), std::end(digits), job.SortedList.Count()).ptr;
