@@ -41,12 +41,16 @@ LineList::Bytes& LineList::OwnBytes() {
 }
 
 LineList::Span LineList::Store(std::string_view line) {
-    if (line.size() > UINT32_MAX || Count() == INT_MAX) {
+    if (Count() == INT_MAX) {
         ThrowUnableToInsertLine();
     }
     try {
         Bytes& bytes = OwnBytes();
-        const Span span{bytes.size(), static_cast<std::uint32_t>(line.size())};
+        if (line.size() > UINT32_MAX - bytes.size()) {
+            ThrowUnableToInsertLine();
+        }
+        const Span span{static_cast<std::uint32_t>(bytes.size()),
+                        static_cast<std::uint32_t>(line.size())};
         // The line may be one of this list's own, which a growing buffer moves.
         const char* from = line.data();
         const auto inside =

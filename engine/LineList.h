@@ -73,25 +73,20 @@ public:
     void Reserve(std::size_t lines, std::size_t bytes);
 
 private:
-#pragma pack(push, 4)
+    // Eight bytes a line: a list's bytes, and so a file it loads, end within 4 GiB.
     struct Span {
-        std::uint64_t offset;
+        std::uint32_t offset;
         std::uint32_t length;
     };
-#pragma pack(pop)
 
     using Bytes = std::vector<char, HugePageAllocator<char>>;
     template <typename T> using Vector = std::vector<T, HugePageAllocator<T>>;
 
-    std::string_view ViewOf(Span span) const {
-        return {data_ + span.offset, span.length};
-    }
+    std::string_view ViewOf(Span span) const { return {data_ + span.offset, span.length}; }
     // The buffer to append to: a buffer shared with another list is never changed, so a
     // list that shares one takes a copy of it first.
     Bytes& OwnBytes();
-    void NoteBuffer() {
-        data_ = buffer_ ? buffer_->data() : nullptr;
-    }
+    void NoteBuffer() { data_ = buffer_ ? buffer_->data() : nullptr; }
     Span Store(std::string_view line);
     void CheckPosition(int position) const;
     std::string_view SettledView(int position) const;

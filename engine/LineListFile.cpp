@@ -267,11 +267,12 @@ void LineList::LoadFromFile(const std::string& path) {
     // can be written out from the buffer as they stand.
     LineSplitter splitter(std::string_view(bytes.data(), bytes.size()),
                           [&spans, &lineBytes](std::size_t start, std::size_t length) {
-                              if (length > UINT32_MAX ||
+                              if (start + length > UINT32_MAX ||
                                   spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
                                   ThrowUnableToInsertLine();
                               }
-                              spans.push_back(Span{start, static_cast<std::uint32_t>(length)});
+                              spans.push_back(Span{static_cast<std::uint32_t>(start),
+                                                   static_cast<std::uint32_t>(length)});
                               lineBytes += length;
                           });
     bytes.resize(splitter.Run());

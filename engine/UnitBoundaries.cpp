@@ -2,6 +2,7 @@
 #include "SortEngine.h"
 #include "Words.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <string>
@@ -34,27 +35,29 @@ int WalkToUnitStart(const LineList& source, int line) {
 }
 
 void UnitBoundaries::FoldLinesBelow(int line) {
-    for (; walked_.folded < line; ++walked_.folded) {
-        const std::string_view text = source_.View(walked_.folded);
+    // Every line of the file passes here once: the walk's values are kept in locals, out of
+    // memory, while the lines go by.
+    Walked walked = walked_;
+    for (; walked.folded < line; ++walked.folded) {
+        const std::string_view text = source_.View(walked.folded);
         // Blank and comment start both look past the leading spaces: one look serves both.
-        std::size_t at = 0;
-        while (at < text.size() && text[at] == ' ') {
-            ++at;
-        }
-        if (at == text.size()) {
-            walked_.previousBlank = true;
+        const auto at = std::find_if(text.begin(), text.end(), [](char c) { return c != ' '; });
+        if (at == text.end()) {
+            walked.previousBlank = true;
             continue;
         }
-        const char first = text[at];
-        if ((first == '/' || first == '{' || first == '(') && StartsComment(text.substr(at))) {
-            if (walked_.folded == 0) {
-                walked_.topIsComment = true;
-            } else if (walked_.previousBlank) {
-                walked_.bestStart = walked_.folded;
+        const char first = *at;
+        if ((first == '/' || first == '{' || first == '(') &&
+            StartsComment(text.substr(static_cast<std::size_t>(at - text.begin())))) {
+            if (walked.folded == 0) {
+                walked.topIsComment = true;
+            } else if (walked.previousBlank) {
+                walked.bestStart = walked.folded;
             }
         }
-        walked_.previousBlank = false;
+        walked.previousBlank = false;
     }
+    walked_ = walked;
 }
 
 int UnitBoundaries::FindUnitStart(int line) {
