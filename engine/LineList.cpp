@@ -107,11 +107,15 @@ void LineList::AddLines(const LineList& from, int first, int last) {
                 needed > spans_.capacity()) {
                 spans_.reserve(std::max(needed, 2 * spans_.capacity()));
             }
-            for (; begin < end; ++begin) {
-                const Span span = from.spans_[begin];
-                spans_.push_back(span);
-                lineBytes_ += span.length;
+            const auto run = from.spans_.begin() + static_cast<std::ptrdiff_t>(begin);
+            const auto runEnd = from.spans_.begin() + static_cast<std::ptrdiff_t>(end);
+            spans_.insert(spans_.end(), run, runEnd);
+            std::uint64_t bytes = 0;
+            for (auto span = run; span != runEnd; ++span) {
+                bytes += span->length;
             }
+            lineBytes_ += bytes;
+            begin = end;
         } catch (const std::bad_alloc&) {
             // Nothing was added; line by line below, the failure comes at its own line.
         }

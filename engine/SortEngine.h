@@ -20,6 +20,13 @@ public:
     /// Throws "List index out of bounds (-1)" where the walk would ask for the line above
     /// line 0.
     int FindUnitStart(int line);
+    /// Takes in a line as a scan passes it, with the number of spaces it begins with, so
+    /// that the lines are read once for both; a line out of turn is left for FindUnitStart.
+    void FoldLine(int line, std::string_view text, std::size_t indent) {
+        if (line == walked_.folded) {
+            Fold(walked_, text, indent);
+        }
+    }
     /// Forgets what has been walked, for a new scan.
     void Reset() { walked_ = Walked{}; }
 
@@ -32,6 +39,23 @@ private:
         bool topIsComment = false; // line 0 opens a comment: the walk would fail there
         bool previousBlank = false;
     };
+
+    // Inline, as every line of a file passes here.
+    static void Fold(Walked& walked, std::string_view text, std::size_t indent) {
+        // Blank and comment start both look past the leading spaces: one look serves both.
+        if (indent == text.size()) {
+            walked.previousBlank = true;
+        } else {
+            const char first = text[indent];
+            if (first == '/' || first == '{' || first == '(') {
+                NoteComment(walked, text.substr(indent));
+            }
+            walked.previousBlank = false;
+        }
+        ++walked.folded;
+    }
+    // A line that may open a comment, seen past its leading spaces.
+    static void NoteComment(Walked& walked, std::string_view text);
 
     const LineList& source_;
     Walked walked_;

@@ -2,6 +2,7 @@
 #include "SortEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -154,29 +155,47 @@ int PlainNumber(std::string_view text) {
     return value;
 }
 
-int LineField(std::string_view field) {
-    const int plain = PlainNumber(field);
-    return plain >= 0 ? plain : ParseInteger(field);
+// The first and last line of an entry when both are plain digits; -1 for either that is not.
+struct PlainLines {
+    int first = -1;
+    int last = -1;
+};
+
+PlainLines PlainLinesOf(std::string_view entry) {
+    const auto [first, last] = LineFields(entry);
+    return {PlainNumber(first), PlainNumber(last)};
 }
 
 void AssembleSortedList(SortJob& job, Assembler& assembler) {
     ScanState& state = job.State;
     assembler.CopyRange(0, state.FirstUnitStart - 1);
-    // The units lie all over the source: the lines of one a few entries ahead are fetched
-    // while this one is copied.
+    // The units lie all over the source: the lines of the unit a few entries ahead are
+    // fetched while this one is copied. What was read of an entry then serves again when
+    // its turn comes; an entry with other than plain digits is read again in full.
     constexpr int kAhead = 8;
     const int count = job.Index.Count();
+    std::array<PlainLines, kAhead> ahead;
+    for (int position = 0; position < std::min(kAhead, count); ++position) {
+        ahead[static_cast<std::size_t>(position)] = PlainLinesOf(job.Index.View(position));
+    }
     // One string serves every entry: a copy, since Put may move the list's bytes.
     std::string entry;
     for (int position = 0; position < count; ++position) {
+        PlainLines& slot = ahead[static_cast<std::size_t>(position % kAhead)];
+        const PlainLines lines = slot;
         if (position + kAhead < count) {
-            const auto [first, last] = LineFields(job.Index.View(position + kAhead));
-            job.Source.Prefetch(PlainNumber(first), PlainNumber(last));
+            slot = PlainLinesOf(job.Index.View(position + kAhead));
+            job.Source.Prefetch(slot.first, slot.last);
         }
         entry.assign(job.Index.View(position));
-        const auto [first, last] = LineFields(entry);
-        state.UnitStart = LineField(first);
-        state.UnitEnd = LineField(last);
+        if (lines.first >= 0 && lines.last >= 0) {
+            state.UnitStart = lines.first;
+            state.UnitEnd = lines.last;
+        } else {
+            const auto [first, last] = LineFields(entry);
+            state.UnitStart = ParseInteger(first);
+            state.UnitEnd = ParseInteger(last);
+        }
         char digits[16];
         const auto end =
             std::to_chars(std::begin(digits), std::end(digits), job.SortedList.Count()).ptr;

@@ -34,28 +34,23 @@ int WalkToUnitStart(const LineList& source, int line) {
     return line;
 }
 
+void UnitBoundaries::NoteComment(Walked& walked, std::string_view text) {
+    if (!StartsComment(text)) {
+        return;
+    }
+    if (walked.folded == 0) {
+        walked.topIsComment = true;
+    } else if (walked.previousBlank) {
+        walked.bestStart = walked.folded;
+    }
+}
+
 void UnitBoundaries::FoldLinesBelow(int line) {
-    // Every line of the file passes here once: the walk's values are kept in locals, out of
-    // memory, while the lines go by.
+    // The walk's values are kept in a local, out of memory, while the lines go by.
     Walked walked = walked_;
-    for (; walked.folded < line; ++walked.folded) {
+    while (walked.folded < line) {
         const std::string_view text = source_.View(walked.folded);
-        // Blank and comment start both look past the leading spaces: one look serves both.
-        const auto at = std::find_if(text.begin(), text.end(), [](char c) { return c != ' '; });
-        if (at == text.end()) {
-            walked.previousBlank = true;
-            continue;
-        }
-        const char first = *at;
-        if ((first == '/' || first == '{' || first == '(') &&
-            StartsComment(text.substr(static_cast<std::size_t>(at - text.begin())))) {
-            if (walked.folded == 0) {
-                walked.topIsComment = true;
-            } else if (walked.previousBlank) {
-                walked.bestStart = walked.folded;
-            }
-        }
-        walked.previousBlank = false;
+        Fold(walked, text, LeadingSpaces(text));
     }
     walked_ = walked;
 }

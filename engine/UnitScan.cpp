@@ -35,20 +35,20 @@ bool MayStartHeader(char first) {
     }
 }
 
+// The first word, after indent spaces, is exactly "implementation".
+bool IsImplementationAt(std::string_view line, std::size_t indent) {
+    constexpr std::string_view kWord = "implementation";
+    if (line.size() - indent < kWord.size() || line[indent] != 'i' ||
+        line.compare(indent, kWord.size(), kWord) != 0) {
+        return false;
+    }
+    return line.size() - indent == kWord.size() || line[indent + kWord.size()] == ' ';
+}
+
 } // namespace
 
 bool IsImplementationLine(std::string_view line) {
-    // The first word exactly, as GetWordView(line, 1) would give it, without the word scan.
-    constexpr std::string_view kWord = "implementation";
-    std::size_t at = 0;
-    while (at < line.size() && line[at] == ' ') {
-        ++at;
-    }
-    if (line.size() - at < kWord.size() || line[at] != 'i' ||
-        line.compare(at, kWord.size(), kWord) != 0) {
-        return false;
-    }
-    return line.size() - at == kWord.size() || line[at + kWord.size()] == ' ';
+    return IsImplementationAt(line, LeadingSpaces(line));
 }
 
 bool IsEndLine(std::string_view line) {
@@ -88,11 +88,12 @@ void ScanUnits(SortJob& job) {
     bool endFound = false;
     for (int i = 0; i < count; ++i) {
         const std::string_view line = job.Source.View(i);
-        // Each test needs a particular first character; most lines have none of them.
-        const char first = line.empty() ? ' ' : line[0];
-        if ((first == ' ' || first == 'i') && IsImplementationLine(line)) {
+        const std::size_t indent = LeadingSpaces(line);
+        if (IsImplementationAt(line, indent)) {
             state.ImplementationLine = i;
         }
+        // Each test needs a particular first character; most lines have none of them.
+        const char first = line.empty() ? ' ' : line[0];
         if (first == 'e' && IsEndLine(line)) {
             state.EndLine = i;
             endFound = true;
@@ -101,6 +102,7 @@ void ScanUnits(SortJob& job) {
         if (state.ImplementationLine > 0 && MayStartHeader(first) && IsUnitHeader(line)) {
             RecordUnit(job, i);
         }
+        job.Boundaries.FoldLine(i, line, indent);
     }
     // Without an end line there is nothing to close the last unit against; a value left
     // from another file would cut this one at a meaningless line.

@@ -12,6 +12,15 @@ std::string GetWord(std::string_view text, int n);
 /// GetWord without the copy: the view points into text.
 std::string_view GetWordView(std::string_view text, int n);
 
+/// The number of spaces (0x20) text begins with.
+inline std::size_t LeadingSpaces(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    return at;
+}
+
 /// True when text is empty or holds spaces (0x20) only; a tab is not a space.
 bool IsBlankLine(std::string_view text);
 
