@@ -12,8 +12,11 @@ namespace kelvane {
 
 std::string_view LineList::SettledView(int position) const {
     CheckPosition(position);
-    Settle();
     const auto at = static_cast<std::size_t>(position);
+    if (block_) {
+        return ViewOf(block_->spans[BlockLine(at)]);
+    }
+    Settle();
     if (recent_.empty()) {
         return ViewOf(spans_[at]);
     }
@@ -22,6 +25,97 @@ std::string_view LineList::SettledView(int position) const {
         return ViewOf(recent_[before]);
     }
     return ViewOf(spans_[at - before]);
+}
+
+std::size_t LineList::BlockLine(std::size_t position) const {
+    // Lines are mostly read in order: the run of the last lookup and the one after it are
+    // tried before a search.
+    std::size_t run = lastRun_;
+    const auto holds = [this, position](std::size_t r) {
+        return r < runs_.size() && position < runEnds_[r] &&
+               (r == 0 || position >= runEnds_[r - 1]);
+    };
+    if (!holds(run)) {
+        run = holds(run + 1) ? run + 1
+                             : static_cast<std::size_t>(
+                                   std::upper_bound(runEnds_.begin(), runEnds_.end(), position) -
+                                   runEnds_.begin());
+        lastRun_ = run;
+    }
+    const std::size_t runStart = run == 0 ? 0 : runEnds_[run - 1];
+    return runs_[run].first + (position - runStart);
+}
+
+void LineList::ResetRuns() const {
+    block_.reset();
+    runs_.clear();
+    runEnds_.clear();
+    borrowed_ = 0;
+    lastRun_ = 0;
+    direct_ = nullptr;
+    directCount_ = 0;
+}
+
+void LineList::Materialize() const {
+    if (!block_) {
+        return;
+    }
+    try {
+        Vector<Span> spans;
+        spans.reserve(borrowed_);
+        for (const Run run : runs_) {
+            const auto from = block_->spans.begin() + run.first;
+            spans.insert(spans.end(), from, from + run.count);
+        }
+        spans_.swap(spans);
+    } catch (const std::bad_alloc&) {
+        ThrowUnableToInsertLine();
+    }
+    ResetRuns();
+}
+
+std::uint64_t LineList::RunBytes(Run run) const {
+    const Span* spans = block_->spans.data() + run.first;
+    if (block_->crLfBetween) {
+        const Span last = spans[run.count - 1];
+        return std::uint64_t{last.offset} + last.length - spans[0].offset -
+               2 * (std::uint64_t{run.count} - 1);
+    }
+    std::uint64_t bytes = 0;
+    for (std::uint32_t i = 0; i < run.count; ++i) {
+        bytes += spans[i].length;
+    }
+    return bytes;
+}
+
+void LineList::AppendRun(std::uint32_t first, std::uint32_t count) {
+    if (!runs_.empty() && runs_.back().first + runs_.back().count == first) {
+        runs_.back().count += count;
+        runEnds_.back() += count;
+    } else {
+        // Room first, so that the two lists never disagree.
+        if (runs_.size() == runs_.capacity()) {
+            runs_.reserve(2 * runs_.size() + 16);
+        }
+        runEnds_.reserve(runs_.capacity());
+        runs_.push_back(Run{first, count});
+        runEnds_.push_back(static_cast<std::uint32_t>(borrowed_ + count));
+    }
+    borrowed_ += count;
+    lineBytes_ += RunBytes(Run{first, count});
+    const bool one = runs_.size() == 1;
+    direct_ = one ? block_->spans.data() + runs_.front().first : nullptr;
+    directCount_ = one ? runs_.front().count : 0;
+}
+
+// Lines begin to end - 1 of from, which holds runs of the block this list holds runs of.
+void LineList::BorrowLines(const LineList& from, std::size_t begin, std::size_t end) {
+    while (begin < end) {
+        const std::size_t line = from.BlockLine(begin);
+        const std::size_t take = std::min<std::size_t>(end, from.runEnds_[from.lastRun_]) - begin;
+        AppendRun(static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(take));
+        begin += take;
+    }
 }
 
 void LineList::CheckPosition(int position) const {
@@ -73,6 +167,7 @@ LineList::Span LineList::Store(std::string_view line) {
 }
 
 void LineList::Add(std::string_view line) {
+    Materialize();
     const Span span = Store(line);
     try {
         (sorted_ ? pending_ : spans_).push_back(span);
@@ -95,6 +190,28 @@ void LineList::AddLines(const LineList& from, int first, int last) {
     auto begin = static_cast<std::size_t>(first);
     const std::size_t end =
         last < available ? static_cast<std::size_t>(last) + 1 : static_cast<std::size_t>(available);
+    // Lines of a loaded file go in as runs of its block, however many they are.
+    if (begin < end && from.block_ && !sorted_ && &from != this &&
+        (Count() == 0 || block_ == from.block_) &&
+        static_cast<std::size_t>(Count()) + (end - begin) <= static_cast<std::size_t>(INT_MAX)) {
+        if (Count() == 0) {
+            ResetRuns();
+            spans_.clear();
+            buffer_ = from.buffer_;
+            NoteBuffer();
+            block_ = from.block_;
+        }
+        try {
+            BorrowLines(from, begin, end);
+        } catch (const std::bad_alloc&) {
+            ThrowUnableToInsertLine();
+        }
+        begin = end;
+    }
+    if (begin < end) {
+        Materialize();
+        from.Materialize();
+    }
     if (Count() == 0 && !sorted_ && &from != this) {
         buffer_ = from.buffer_;
         NoteBuffer();
@@ -134,6 +251,14 @@ bool LineList::SameLines(int first, const LineList& other, int otherFirst, int c
     }
     SettleAll();
     other.SettleAll();
+    if (block_ && block_ == other.block_) {
+        if (SameBlockLines(static_cast<std::size_t>(first), other,
+                           static_cast<std::size_t>(otherFirst), static_cast<std::size_t>(count))) {
+            return true;
+        }
+    }
+    Materialize();
+    other.Materialize();
     const auto mine = spans_.begin() + first;
     const auto theirs = other.spans_.begin() + otherFirst;
     // Lines copied from a shared buffer have the very same spans as their originals.
@@ -149,8 +274,27 @@ bool LineList::SameLines(int first, const LineList& other, int otherFirst, int c
     return true;
 }
 
+// Whether the lines stand for the very same lines of the block, one for one.
+bool LineList::SameBlockLines(std::size_t first, const LineList& other, std::size_t otherFirst,
+                              std::size_t count) const {
+    while (count > 0) {
+        const std::size_t mine = BlockLine(first);
+        const std::size_t theirs = other.BlockLine(otherFirst);
+        if (mine != theirs) {
+            return false;
+        }
+        const std::size_t step = std::min(
+            {count, runEnds_[lastRun_] - first, other.runEnds_[other.lastRun_] - otherFirst});
+        first += step;
+        otherFirst += step;
+        count -= step;
+    }
+    return true;
+}
+
 void LineList::Put(int position, std::string_view line) {
     CheckPosition(position);
+    Materialize();
     SettleAll();
     Span& slot = spans_[static_cast<std::size_t>(position)];
     const std::uint32_t oldLength = slot.length;
@@ -169,6 +313,7 @@ void LineList::Clear() {
         buffer_.reset();
     }
     NoteBuffer();
+    ResetRuns();
     spans_.clear();
     recent_.clear();
     recentAt_.clear();
@@ -178,7 +323,9 @@ void LineList::Clear() {
 }
 
 void LineList::Reserve(std::size_t lines, std::size_t bytes) {
-    spans_.reserve(spans_.size() + lines);
+    if (!block_) {
+        spans_.reserve(spans_.size() + lines);
+    }
     if (bytes > 0) {
         Bytes& own = OwnBytes();
         own.reserve(own.size() + bytes);
@@ -190,8 +337,8 @@ std::string LineList::Text() const {
     SettleAll();
     std::string text;
     text.reserve(TextLength());
-    for (const Span span : spans_) {
-        text.append(ViewOf(span));
+    for (int i = 0; i < Count(); ++i) {
+        text.append(View(i));
         text.append("\r\n");
     }
     return text;
@@ -206,6 +353,7 @@ void LineList::SetSorted(bool sorted) {
         sorted_ = false;
         return;
     }
+    Materialize();
     // Taking every line out and adding it back in order is what switching on means;
     // a stable sort gives that order in one go.
     sorted_ = true;

@@ -15,11 +15,16 @@ namespace kelvane {
 /// than its own size. A list filled by AddLines from another list shares that list's
 /// buffer instead of copying it; a shared buffer is never changed, so each list keeps
 /// seeing its own lines. Lists that share a buffer belong to one thread.
+/// A list loaded from a file keeps its lines' places in a block that lists filled from it
+/// by AddLines share too: such a list holds runs of the block's lines, a few bytes a run
+/// however long the run, until it is changed line by line.
 /// In sorted mode (the index list) Add keeps the lines in collation order; lines that
 /// compare equal stay in the order they were added.
 class LineList {
 public:
-    int Count() const { return static_cast<int>(spans_.size() + recent_.size() + pending_.size()); }
+    int Count() const {
+        return static_cast<int>(spans_.size() + recent_.size() + pending_.size() + borrowed_);
+    }
     /// A copy of the line at position; throws "List index out of bounds (%d)".
     std::string Get(int position) const { return std::string(View(position)); }
     /// The line at position without a copy; valid until the list next changes.
@@ -28,6 +33,9 @@ public:
         const auto at = static_cast<std::size_t>(static_cast<unsigned>(position));
         if (!sorted_ && at < spans_.size()) {
             return ViewOf(spans_[at]);
+        }
+        if (at < directCount_) {
+            return ViewOf(direct_[at]);
         }
         return SettledView(position);
     }
@@ -40,11 +48,13 @@ public:
     void Prefetch(int first, int last) const {
         const auto from = static_cast<std::size_t>(static_cast<unsigned>(first));
         const auto to = static_cast<std::size_t>(static_cast<unsigned>(last));
-        if (sorted_ || from > to || to >= spans_.size()) {
+        const Span* spans = block_ ? direct_ : spans_.data();
+        const std::size_t count = block_ ? directCount_ : spans_.size();
+        if (sorted_ || from > to || to >= count) {
             return;
         }
-        PrefetchForRead(&spans_[from]);
-        PrefetchForRead(&spans_[to]);
+        PrefetchForRead(spans + from);
+        PrefetchForRead(spans + to);
     }
     /// Whether count lines from first are the same as count lines of other from
     /// otherFirst; both ranges must lie inside their lists.
@@ -82,6 +92,19 @@ private:
     using Bytes = std::vector<char, HugePageAllocator<char>>;
     template <typename T> using Vector = std::vector<T, HugePageAllocator<T>>;
 
+    // The places of a loaded file's lines, shared by the lists that hold runs of them.
+    struct Block {
+        Vector<Span> spans;
+        // Each line but the last is followed by CR LF and the next line: a run of lines
+        // then stands in the buffer as one piece of its text form.
+        bool crLfBetween = false;
+    };
+    // Lines first to first + count - 1 of the block.
+    struct Run {
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+
     std::string_view ViewOf(Span span) const { return {data_ + span.offset, span.length}; }
     // The buffer to append to: a buffer shared with another list is never changed, so a
     // list that shares one takes a copy of it first.
@@ -90,6 +113,19 @@ private:
     Span Store(std::string_view line);
     void CheckPosition(int position) const;
     std::string_view SettledView(int position) const;
+
+    // A list holding runs of a block changes to spans of its own before it changes line by
+    // line; the lines stay where they are, so views of them stay valid.
+    void Materialize() const;
+    void ResetRuns() const;
+    // The block line at a position of a list holding runs.
+    std::size_t BlockLine(std::size_t position) const;
+    void AppendRun(std::uint32_t first, std::uint32_t count);
+    void BorrowLines(const LineList& from, std::size_t begin, std::size_t end);
+    std::uint64_t RunBytes(Run run) const;
+    bool SameBlockLines(std::size_t first, const LineList& other, std::size_t otherFirst,
+                        std::size_t count) const;
+    bool WriteRuns(int fd) const;
 
     // Sorted-mode adds wait in pending_ until the next positional access puts them in
     // place. A long run of adds is sorted and merged in one go, n log n. A few adds at a
@@ -108,6 +144,15 @@ private:
     mutable Vector<Span> recent_;
     mutable std::vector<std::size_t> recentAt_; // positions in the whole list, ascending
     mutable Vector<Span> pending_;
+    // Runs of a block, in place of spans_, which is then empty; never in sorted mode.
+    mutable std::shared_ptr<const Block> block_;
+    mutable Vector<Run> runs_;
+    mutable Vector<std::uint32_t> runEnds_; // the position after each run
+    mutable std::size_t borrowed_ = 0;      // the lines in runs_
+    mutable std::size_t lastRun_ = 0;       // where the last lookup found its line
+    // A list of one run reads its lines straight from the block.
+    mutable const Span* direct_ = nullptr;
+    mutable std::size_t directCount_ = 0;
     std::uint64_t lineBytes_ = 0;
     bool sorted_ = false;
     // After a Put or a load, spans_ need not be in collation order; sorted-mode adds are

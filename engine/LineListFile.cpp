@@ -148,6 +148,53 @@ private:
     std::size_t used_ = 0;
 };
 
+// Turns lines of a buffer into pieces of their text form: a line followed by CR LF in the
+// buffer goes out from there, joined with the pieces next to it; other lines get a CR LF of
+// their own.
+class TextPieces {
+public:
+    TextPieces(int fd, const char* bytes, std::size_t size)
+        : writer_(fd), bytes_(bytes), size_(size) {}
+
+    bool Line(std::size_t start, std::size_t length) {
+        const std::size_t end = start + length;
+        if (end + 2 <= size_ && bytes_[end] == '\r' && bytes_[end + 1] == '\n') {
+            return Piece(start, end + 2);
+        }
+        return Flush() && writer_.Put(bytes_ + start, length) && writer_.Put("\r\n", 2);
+    }
+    /// Bytes start to end - 1 of the buffer, already in text form.
+    bool Piece(std::size_t start, std::size_t end) {
+        if (start == end) {
+            return true;
+        }
+        if (start == pieceEnd_ && pieceEnd_ != pieceStart_) {
+            pieceEnd_ = end;
+            return true;
+        }
+        if (!Flush()) {
+            return false;
+        }
+        pieceStart_ = start;
+        pieceEnd_ = end;
+        return true;
+    }
+    bool Finish() { return Flush() && writer_.Flush(); }
+
+private:
+    bool Flush() {
+        const bool written = writer_.Put(bytes_ + pieceStart_, pieceEnd_ - pieceStart_);
+        pieceStart_ = pieceEnd_ = 0;
+        return written;
+    }
+
+    GatherWriter writer_;
+    const char* bytes_;
+    std::size_t size_;
+    std::size_t pieceStart_ = 0;
+    std::size_t pieceEnd_ = 0;
+};
+
 mode_t CreationMode(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
@@ -259,73 +306,93 @@ void LineList::LoadFromFile(const std::string& path) {
     if (file.Get() < 0 || !ReadWholeFile(file.Get(), bytes)) {
         ThrowCannotOpenFile(path);
     }
-    Vector<Span> spans;
+    auto block = std::make_shared<Block>();
+    Vector<Span>& spans = block->spans;
     // Enough for lines of 16 bytes on average; the room that is not needed is never touched.
     spans.reserve(bytes.size() / 16 + 1);
     std::uint64_t lineBytes = 0;
+    bool crLfBetween = true;
     // The line breaks stay in the buffer between the lines, so that lines ending in CR LF
-    // can be written out from the buffer as they stand.
-    LineSplitter splitter(std::string_view(bytes.data(), bytes.size()),
-                          [&spans, &lineBytes](std::size_t start, std::size_t length) {
-                              if (start + length > UINT32_MAX ||
-                                  spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
-                                  ThrowUnableToInsertLine();
-                              }
-                              spans.push_back(Span{static_cast<std::uint32_t>(start),
-                                                   static_cast<std::uint32_t>(length)});
-                              lineBytes += length;
-                          });
+    // can be written out from the buffer as they stand. Between two lines lie the bytes of
+    // one break, so a gap of two bytes is a CR LF.
+    LineSplitter splitter(std::string_view(bytes.data(), bytes.size()), [&](std::size_t start,
+                                                                            std::size_t length) {
+        if (start + length > UINT32_MAX || spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
+            ThrowUnableToInsertLine();
+        }
+        if (!spans.empty()) {
+            const Span before = spans.back();
+            crLfBetween = crLfBetween && std::size_t{before.offset} + before.length + 2 == start;
+        }
+        spans.push_back(
+            Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
+        lineBytes += length;
+    });
     bytes.resize(splitter.Run());
+    block->crLfBetween = crLfBetween;
     buffer_ = std::move(shared);
     NoteBuffer();
-    spans_.swap(spans);
+    ResetRuns();
+    spans_.clear();
     recent_.clear();
     recentAt_.clear();
     pending_.clear();
-    lineBytes_ = lineBytes;
+    lineBytes_ = 0;
     unordered_ = true;
+    if (sorted_) {
+        spans_.swap(spans);
+        lineBytes_ = lineBytes;
+        return;
+    }
+    // The list holds the file's lines as one run of a block that lists filled from it share.
+    block_ = std::move(block);
+    if (!block_->spans.empty()) {
+        AppendRun(0, static_cast<std::uint32_t>(block_->spans.size()));
+    }
 }
 
 bool LineList::WriteText(int fd) const {
     SettleAll();
-    // Lines that stand in the buffer followed by CR LF, one after the other (as a file with
-    // CR LF breaks loads), are taken as one piece; other lines are followed by a CR LF of
-    // their own.
-    const char* const bytes = data_;
-    const std::size_t size = buffer_ ? buffer_->size() : 0;
-    GatherWriter writer(fd);
-    std::size_t runStart = 0;
-    std::size_t runEnd = 0;
+    TextPieces pieces(fd, data_, buffer_ ? buffer_->size() : 0);
     // The lines of a sorted list jump about in the buffer; the ones a little ahead are
     // fetched while these are written.
     constexpr std::size_t kAhead = 16;
-    for (std::size_t i = 0; i < spans_.size(); ++i) {
-        if (i + kAhead < spans_.size()) {
-            const Span ahead = spans_[i + kAhead];
-            PrefetchForRead(bytes + ahead.offset + ahead.length);
-        }
-        const Span span = spans_[i];
-        const std::size_t start = span.offset;
-        const std::size_t end = start + span.length;
-        if (end + 2 <= size && bytes[end] == '\r' && bytes[end + 1] == '\n') {
-            if (runEnd == start && runEnd != runStart) {
-                runEnd = end + 2;
-                continue;
+    if (!block_) {
+        for (std::size_t i = 0; i < spans_.size(); ++i) {
+            if (i + kAhead < spans_.size()) {
+                const Span ahead = spans_[i + kAhead];
+                PrefetchForRead(data_ + ahead.offset + ahead.length);
             }
-            if (!writer.Put(bytes + runStart, runEnd - runStart)) {
+            if (!pieces.Line(spans_[i].offset, spans_[i].length)) {
                 return false;
             }
-            runStart = start;
-            runEnd = end + 2;
-            continue;
         }
-        if (!writer.Put(bytes + runStart, runEnd - runStart) ||
-            !writer.Put(bytes + start, span.length) || !writer.Put("\r\n", 2)) {
+        return pieces.Finish();
+    }
+    const Span* const spans = block_->spans.data();
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        if (r + kAhead < runs_.size()) {
+            PrefetchForRead(spans + runs_[r + kAhead].first);
+        }
+        const Run run = runs_[r];
+        const Span last = spans[run.first + run.count - 1];
+        if (block_->crLfBetween) {
+            // Every line of the run but the last stands in the buffer with its CR LF.
+            if (!pieces.Piece(spans[run.first].offset, last.offset)) {
+                return false;
+            }
+        } else {
+            for (std::uint32_t i = 0; i + 1 < run.count; ++i) {
+                if (!pieces.Line(spans[run.first + i].offset, spans[run.first + i].length)) {
+                    return false;
+                }
+            }
+        }
+        if (!pieces.Line(last.offset, last.length)) {
             return false;
         }
-        runStart = runEnd = 0;
     }
-    return writer.Put(bytes + runStart, runEnd - runStart) && writer.Flush();
+    return pieces.Finish();
 }
 
 void LineList::SaveToFile(const std::string& path) const {
