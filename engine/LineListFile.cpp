@@ -208,16 +208,23 @@ mode_t CreationMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// What a split found besides the lines.
+struct SplitResult {
+    std::size_t end = 0;         // where the text ends: its first NUL, or its size
+    std::uint64_t lineBytes = 0; // the bytes of the lines, line breaks left out
+    bool allCrLf = true;         // every line break is a CR LF
+};
+
 // Cuts text into lines: a line ends at CR, LF or the end of the text, and a CR directly
 // followed by LF ends one line, not two; the first NUL ends the text. Each line goes to
-// add(start, length) as it is found.
-template <typename Add> class LineSplitter {
+// spans as {start, length}; the split also counts the bytes of the lines and tells whether
+// every line break is a CR LF.
+template <typename Spans> class LineSplitter {
 public:
-    LineSplitter(std::string_view text, Add add)
-        : data_(text.data()), size_(text.size()), add_(add) {}
+    LineSplitter(std::string_view text, Spans& spans)
+        : data_(text.data()), size_(text.size()), spans_(spans) {}
 
-    /// Splits the whole text; returns where it ends (its first NUL, or its size).
-    std::size_t Run() {
+    SplitResult Run() {
         std::size_t i = 0;
 #if defined(__SSE2__)
         // Sixty-four bytes at a time: most of them are neither CR nor LF. The LF of a CR LF
@@ -225,11 +232,15 @@ public:
         std::uint64_t crBefore = 0; // the last byte of the block before was a CR
         for (; i + 64 <= size_; i += 64) {
             const Masks block = MasksAt(data_ + i);
-            std::uint64_t breaks = block.cr | (block.lf & ~((block.cr << 1) | crBefore));
-            crBefore = block.cr >> 63;
+            std::uint64_t cr = block.cr;
+            std::uint64_t lf = block.lf;
             if (block.nul != 0) {
-                breaks &= (block.nul & (0 - block.nul)) - 1; // only the breaks before the NUL
+                const std::uint64_t beforeNul = (block.nul & (0 - block.nul)) - 1;
+                cr &= beforeNul;
+                lf &= beforeNul;
             }
+            std::uint64_t breaks = cr | (lf & ~((cr << 1) | crBefore));
+            crBefore = cr >> 63;
             while (breaks != 0) {
                 EndLineAt(i + static_cast<std::size_t>(std::countr_zero(breaks)));
                 breaks &= breaks - 1;
@@ -240,10 +251,11 @@ public:
         }
 #endif
         for (; i < size_; ++i) {
-            if (data_[i] == '\0') {
+            const char c = data_[i];
+            if (c == '\0') {
                 return Finish(i);
             }
-            if ((data_[i] == '\r' || data_[i] == '\n') && i >= start_) {
+            if ((c == '\r' || c == '\n') && i >= start_) {
                 EndLineAt(i); // an LF below start_ is the second half of a CR LF
             }
         }
@@ -262,39 +274,56 @@ private:
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i nul = _mm_setzero_si128();
         Masks masks;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-            const auto bits = [&block](__m128i byte) {
-                return static_cast<std::uint64_t>(
-                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))));
+        const __m128i blocks[4] = {
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48)),
+        };
+        const auto bits = [&blocks](__m128i byte) {
+            const auto part = [&](int k) {
+                return static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+                           _mm_movemask_epi8(_mm_cmpeq_epi8(blocks[k], byte))))
+                       << (16 * k);
             };
-            masks.cr |= bits(cr) << (16 * part);
-            masks.lf |= bits(lf) << (16 * part);
-            masks.nul |= bits(nul) << (16 * part);
-        }
+            return part(0) | part(1) | part(2) | part(3);
+        };
+        masks.cr = bits(cr);
+        masks.lf = bits(lf);
+        masks.nul = bits(nul);
         return masks;
     }
 #endif
     // The line ends at the break at `at`; the next one begins after the break, which is
     // two bytes long for a CR LF.
     void EndLineAt(std::size_t at) {
-        add_(start_, at - start_);
+        Add(at);
         start_ = at + 1;
         if (data_[at] == '\r' && start_ < size_ && data_[start_] == '\n') {
             ++start_;
+            ++crLfs_;
         }
+        ++breaks_;
     }
-    std::size_t Finish(std::size_t end) {
+    void Add(std::size_t end) {
+        spans_.push_back(
+            {static_cast<std::uint32_t>(start_), static_cast<std::uint32_t>(end - start_)});
+        lineBytes_ += end - start_;
+    }
+    SplitResult Finish(std::size_t end) {
         if (start_ < end) {
-            add_(start_, end - start_);
+            Add(end);
         }
-        return end;
+        return {end, lineBytes_, crLfs_ == breaks_};
     }
 
     const char* data_;
     std::size_t size_;
-    Add add_;
+    Spans& spans_;
     std::size_t start_ = 0;
+    std::uint64_t lineBytes_ = 0;
+    std::size_t breaks_ = 0;
+    std::size_t crLfs_ = 0;
 };
 
 } // namespace
@@ -306,29 +335,24 @@ void LineList::LoadFromFile(const std::string& path) {
     if (file.Get() < 0 || !ReadWholeFile(file.Get(), bytes)) {
         ThrowCannotOpenFile(path);
     }
+    // Offsets are 32 bits wide; a line count must fit a position.
+    if (bytes.size() > UINT32_MAX) {
+        ThrowUnableToInsertLine();
+    }
     auto block = std::make_shared<Block>();
     Vector<Span>& spans = block->spans;
     // Enough for lines of 16 bytes on average; the room that is not needed is never touched.
     spans.reserve(bytes.size() / 16 + 1);
-    std::uint64_t lineBytes = 0;
-    bool crLfBetween = true;
     // The line breaks stay in the buffer between the lines, so that lines ending in CR LF
-    // can be written out from the buffer as they stand. Between two lines lie the bytes of
-    // one break, so a gap of two bytes is a CR LF.
-    LineSplitter splitter(std::string_view(bytes.data(), bytes.size()), [&](std::size_t start,
-                                                                            std::size_t length) {
-        if (start + length > UINT32_MAX || spans.size() >= static_cast<std::size_t>(INT32_MAX)) {
-            ThrowUnableToInsertLine();
-        }
-        if (!spans.empty()) {
-            const Span before = spans.back();
-            crLfBetween = crLfBetween && std::size_t{before.offset} + before.length + 2 == start;
-        }
-        spans.push_back(
-            Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
-        lineBytes += length;
-    });
-    bytes.resize(splitter.Run());
+    // can be written out from the buffer as they stand.
+    const SplitResult split =
+        LineSplitter(std::string_view(bytes.data(), bytes.size()), spans).Run();
+    if (spans.size() > static_cast<std::size_t>(INT32_MAX)) {
+        ThrowUnableToInsertLine();
+    }
+    bytes.resize(split.end);
+    const std::uint64_t lineBytes = split.lineBytes;
+    const bool crLfBetween = split.allCrLf;
     block->crLfBetween = crLfBetween;
     buffer_ = std::move(shared);
     NoteBuffer();
