@@ -1,6 +1,7 @@
 #include "SortEngine.h"
 #include "Words.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -39,22 +40,32 @@ std::string_view CutHeader(std::string_view text) {
 // as a space: words are runs of bytes other than the space, as GetWordView takes them.
 std::pair<std::string_view, std::string_view> TwoWords(std::string_view text, std::size_t alsoSpace,
                                                        int first) {
-    const auto isSpace = [&](std::size_t i) { return text[i] == ' ' || i == alsoSpace; };
+    // No word runs across alsoSpace: the text before it and the text after it are read in
+    // turn, each with the space as the only separator.
+    const std::string_view parts[2] = {text.substr(0, std::min(alsoSpace, text.size())),
+                                       alsoSpace < text.size() ? text.substr(alsoSpace + 1)
+                                                               : std::string_view()};
     std::string_view words[2];
     int counter = 0;
-    for (std::size_t i = 0; i < text.size() && counter <= first;) {
-        if (isSpace(i)) {
-            ++i;
-            continue;
+    for (const std::string_view part : parts) {
+        const char* at = part.data();
+        const char* const end = at + part.size();
+        while (counter <= first) {
+            while (at != end && *at == ' ') {
+                ++at;
+            }
+            if (at == end) {
+                break;
+            }
+            const char* const word = at;
+            while (at != end && *at != ' ') {
+                ++at;
+            }
+            if (++counter >= first) {
+                words[counter - first] =
+                    std::string_view(word, static_cast<std::size_t>(at - word));
+            }
         }
-        std::size_t end = i + 1;
-        while (end < text.size() && !isSpace(end)) {
-            ++end;
-        }
-        if (++counter >= first) {
-            words[counter - first] = text.substr(i, end - i);
-        }
-        i = end;
     }
     return {words[0], words[1]};
 }

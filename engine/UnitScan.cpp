@@ -89,7 +89,7 @@ void ScanUnits(SortJob& job) {
     for (int i = 0; i < count; ++i) {
         const std::string_view line = job.Source.View(i);
         const std::size_t indent = LeadingSpaces(line);
-        if (IsImplementationAt(line, indent)) {
+        if (indent < line.size() && line[indent] == 'i' && IsImplementationAt(line, indent)) {
             state.ImplementationLine = i;
         }
         // Each test needs a particular first character; most lines have none of them.
