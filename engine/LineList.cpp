@@ -28,6 +28,10 @@ std::string_view LineList::SettledView(int position) const {
 }
 
 std::size_t LineList::BlockLine(std::size_t position) const {
+    if (runs_.size() == 1) {
+        lastRun_ = 0;
+        return runs_.front().first + position;
+    }
     // Lines are mostly read in order: the run of the last lookup and the one after it are
     // tried before a search.
     std::size_t run = lastRun_;
@@ -56,10 +60,7 @@ void LineList::ResetRuns() const {
     directCount_ = 0;
 }
 
-void LineList::Materialize() const {
-    if (!block_) {
-        return;
-    }
+void LineList::MaterializeRuns() const {
     try {
         Vector<Span> spans;
         spans.reserve(borrowed_);
@@ -94,10 +95,10 @@ void LineList::AppendRun(std::uint32_t first, std::uint32_t count) {
         runEnds_.back() += count;
     } else {
         // Room first, so that the two lists never disagree.
-        if (runs_.size() == runs_.capacity()) {
+        if (runs_.size() == runs_.capacity() || runEnds_.size() == runEnds_.capacity()) {
             runs_.reserve(2 * runs_.size() + 16);
+            runEnds_.reserve(runs_.capacity());
         }
-        runEnds_.reserve(runs_.capacity());
         runs_.push_back(Run{first, count});
         runEnds_.push_back(static_cast<std::uint32_t>(borrowed_ + count));
     }
@@ -425,7 +426,7 @@ void LineList::MergeRecent() const {
     recentAt_.clear();
 }
 
-void LineList::SettleAll() const {
+void LineList::SettleEverything() const {
     MergeRecent();
     if (pending_.empty()) {
         return;

@@ -116,7 +116,12 @@ private:
 
     // A list holding runs of a block changes to spans of its own before it changes line by
     // line; the lines stay where they are, so views of them stay valid.
-    void Materialize() const;
+    void Materialize() const {
+        if (block_) {
+            MaterializeRuns();
+        }
+    }
+    void MaterializeRuns() const;
     void ResetRuns() const;
     // The block line at a position of a list holding runs.
     std::size_t BlockLine(std::size_t position) const;
@@ -134,7 +139,12 @@ private:
     // merged into spans_ only when it grows past about the square root of the list, so
     // that no single add shifts the whole list.
     void Settle() const;
-    void SettleAll() const;
+    void SettleAll() const {
+        if (!recent_.empty() || !pending_.empty()) {
+            SettleEverything();
+        }
+    }
+    void SettleEverything() const;
     void MergeRecent() const;
     std::size_t RecentIndexBefore(std::size_t position) const;
 

@@ -1,19 +1,15 @@
 #include "EngineError.h"
 #include "SortEngine.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kelvane {
 namespace {
@@ -125,79 +121,9 @@ std::string SuccessMessage(const std::string& outputPath) {
     return std::string("The sorted file") + kCrLf + outputPath + kCrLf + "has been written out.";
 }
 
-std::uint64_t LowBits(std::size_t count) {
-    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-}
-
-// Bit i is set where byte i of text, of at most 64 bytes, is a space.
-std::uint64_t SpaceMask(std::string_view text) {
-    char bytes[64] = {};
-    std::memcpy(bytes, text.data(), text.size());
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        mask |= static_cast<std::uint64_t>(
-                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, space))))
-                << (16 * part);
-    }
-    return mask;
-#else
-    std::uint64_t mask = 0;
-    for (int i = 0; i < 64; ++i) {
-        mask |= std::uint64_t{bytes[i] == ' '} << i;
-    }
-    return mask;
-#endif
-}
-
 // Words 4 and 5 of an index entry, its first and last line, as GetWordView gives them.
-std::pair<std::string_view, std::string_view> LineFieldsByByte(std::string_view entry) {
-    std::string_view words[2];
-    const char* at = entry.data();
-    const char* const end = at + entry.size();
-    for (int counter = 1; counter <= 5; ++counter) {
-        while (at != end && *at == ' ') {
-            ++at;
-        }
-        if (at == end) {
-            break;
-        }
-        const char* const word = at;
-        while (at != end && *at != ' ') {
-            ++at;
-        }
-        if (counter >= 4) {
-            words[counter - 4] = std::string_view(word, static_cast<std::size_t>(at - word));
-        }
-    }
-    return {words[0], words[1]};
-}
-
-// The same for an entry of up to 64 bytes, the usual size, from a mask of its spaces: a
-// word begins at a byte that is no space after one that is, and ends likewise.
 std::pair<std::string_view, std::string_view> LineFields(std::string_view entry) {
-    if (entry.size() > 64) {
-        return LineFieldsByByte(entry);
-    }
-    const std::uint64_t letters = ~SpaceMask(entry) & LowBits(entry.size());
-    std::uint64_t starts = letters & ~(letters << 1);
-    for (int skip = 0; skip < 3 && starts != 0; ++skip) {
-        starts &= starts - 1;
-    }
-    std::string_view words[2];
-    for (std::string_view& word : words) {
-        if (starts == 0) {
-            break;
-        }
-        const int start = std::countr_zero(starts);
-        const std::uint64_t rest = letters >> start; // the word's bytes are its low ones
-        const int length = std::countr_one(rest);
-        word = entry.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-        starts &= starts - 1;
-    }
-    return {words[0], words[1]};
+    return TwoWordsView(entry, 4);
 }
 
 // The value ParseInteger gives for plain digits, or -1 for anything else; never throws.

@@ -36,40 +36,6 @@ std::string_view CutHeader(std::string_view text) {
     return {};
 }
 
-// The words first and first + 1 (1-based) of text, in which the byte at alsoSpace reads
-// as a space: words are runs of bytes other than the space, as GetWordView takes them.
-std::pair<std::string_view, std::string_view> TwoWords(std::string_view text, std::size_t alsoSpace,
-                                                       int first) {
-    // No word runs across alsoSpace: the text before it and the text after it are read in
-    // turn, each with the space as the only separator.
-    const std::string_view parts[2] = {text.substr(0, std::min(alsoSpace, text.size())),
-                                       alsoSpace < text.size() ? text.substr(alsoSpace + 1)
-                                                               : std::string_view()};
-    std::string_view words[2];
-    int counter = 0;
-    for (const std::string_view part : parts) {
-        const char* at = part.data();
-        const char* const end = at + part.size();
-        while (counter <= first) {
-            while (at != end && *at == ' ') {
-                ++at;
-            }
-            if (at == end) {
-                break;
-            }
-            const char* const word = at;
-            while (at != end && *at != ' ') {
-                ++at;
-            }
-            if (++counter >= first) {
-                words[counter - first] =
-                    std::string_view(word, static_cast<std::size_t>(at - word));
-            }
-        }
-    }
-    return {words[0], words[1]};
-}
-
 std::string_view FirstWord(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size() && text[begin] == ' ') {
@@ -107,9 +73,9 @@ void ParseUnitHeader(ScanState& state, std::string_view line) {
     std::string_view name;
     // The first dot of the cut counts as a space between object and name.
     if (const auto dot = cut.find('.'); dot != std::string_view::npos) {
-        std::tie(object, name) = TwoWords(cut, dot, 2 - kindWords);
+        std::tie(object, name) = TwoWordsView(cut, 2 - kindWords, dot);
     } else {
-        name = TwoWords(cut, std::string_view::npos, 2 - kindWords).first;
+        name = GetWordView(cut, 2 - kindWords);
     }
     state.UnitKind.assign(kind);
     state.ObjectName.assign(object);

@@ -1,6 +1,13 @@
 #include "Words.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelvane {
 
@@ -19,6 +26,103 @@ std::string_view GetWordView(std::string_view text, int n) {
         i = end;
     }
     return {};
+}
+
+namespace {
+
+std::uint64_t LowBits(std::size_t count) {
+    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+// Bit i is set where byte i of text, of at most 64 bytes, is a space.
+std::uint64_t SpaceMask(std::string_view text) {
+    char bytes[64] = {};
+    std::memcpy(bytes, text.data(), text.size());
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        mask |= static_cast<std::uint64_t>(
+                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, space))))
+                << (16 * part);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) {
+        mask |= std::uint64_t{bytes[i] == ' '} << i;
+    }
+    return mask;
+#endif
+}
+
+// Text of up to 64 bytes: a word begins at a set bit of letters that follows a clear one.
+std::pair<std::string_view, std::string_view> TwoWordsByMask(std::string_view text,
+                                                             std::uint64_t letters, int n) {
+    std::uint64_t starts = letters & ~(letters << 1);
+    for (int skip = 1; skip < n && starts != 0; ++skip) {
+        starts &= starts - 1;
+    }
+    std::string_view words[2];
+    for (std::string_view& word : words) {
+        if (starts == 0) {
+            break;
+        }
+        const int start = std::countr_zero(starts);
+        const int length = std::countr_one(letters >> start);
+        word = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        starts &= starts - 1;
+    }
+    return {words[0], words[1]};
+}
+
+// Any text: the part before alsoSpace and the part after it are read in turn, since no word
+// runs across it.
+std::pair<std::string_view, std::string_view> TwoWordsByByte(std::string_view text, int n,
+                                                             std::size_t alsoSpace) {
+    const std::string_view parts[2] = {text.substr(0, std::min(alsoSpace, text.size())),
+                                       alsoSpace < text.size() ? text.substr(alsoSpace + 1)
+                                                               : std::string_view()};
+    std::string_view words[2];
+    int counter = 0;
+    for (const std::string_view part : parts) {
+        const char* at = part.data();
+        const char* const end = at + part.size();
+        while (counter <= n) {
+            while (at != end && *at == ' ') {
+                ++at;
+            }
+            if (at == end) {
+                break;
+            }
+            const char* const word = at;
+            while (at != end && *at != ' ') {
+                ++at;
+            }
+            if (++counter >= n) {
+                words[counter - n] = std::string_view(word, static_cast<std::size_t>(at - word));
+            }
+        }
+    }
+    return {words[0], words[1]};
+}
+
+} // namespace
+
+std::pair<std::string_view, std::string_view> TwoWordsView(std::string_view text, int n,
+                                                           std::size_t alsoSpace) {
+    if (n < 1) {
+        return {{}, n == 0 ? GetWordView(text, 1) : std::string_view()};
+    }
+    if (text.size() > 64) {
+        return TwoWordsByByte(text, n, alsoSpace);
+    }
+    std::uint64_t spaces = SpaceMask(text);
+    if (alsoSpace < text.size()) {
+        spaces |= std::uint64_t{1} << alsoSpace;
+    }
+    return TwoWordsByMask(text, ~spaces & LowBits(text.size()), n);
 }
 
 std::string GetWord(std::string_view text, int n) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelvane {
 
@@ -11,6 +12,11 @@ std::string GetWord(std::string_view text, int n);
 
 /// GetWord without the copy: the view points into text.
 std::string_view GetWordView(std::string_view text, int n);
+
+/// Words n and n + 1 at once, as GetWordView gives them; the byte at alsoSpace, when the
+/// text has one there, reads as a space too.
+std::pair<std::string_view, std::string_view>
+TwoWordsView(std::string_view text, int n, std::size_t alsoSpace = std::string_view::npos);
 
 /// The number of spaces (0x20) text begins with.
 inline std::size_t LeadingSpaces(std::string_view text) {

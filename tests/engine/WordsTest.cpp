@@ -23,6 +23,8 @@ TEST(GetWordTest, SpacesAloneSeparateWords) {
         {"\t", {"\t"}},
         {"", {}},
         {"    ", {}},
+        {std::string(70, ' ') + "far  out " + std::string(60, 'x'),
+         {"far", "out", std::string(60, 'x')}},
     };
     for (const WordsCase& c : cases) {
         SCOPED_TRACE("text '" + c.text + "'");
@@ -33,6 +35,34 @@ TEST(GetWordTest, SpacesAloneSeparateWords) {
         }
         for (const int n : {0, -1, -2147483647 - 1}) {
             EXPECT_EQ(GetWord(c.text, n), "") << "n = " << n;
+        }
+    }
+}
+
+// Two words at once, with one more byte read as a space: the same words as GetWordView
+// gives of the text with a space written there, for texts short and long.
+TEST(GetWordTest, TwoWordsAtOnceWithOneMoreSpace) {
+    const std::string texts[] = {
+        "procedure TFoo.Bar(x: Integer);",
+        "class function TA.B.C",
+        ". , initialization 3 9",
+        " a.b  .c. ",
+        "",
+        std::string(66, 'q') + ".name tail",
+    };
+    for (const std::string& text : texts) {
+        for (std::size_t at = 0; at <= text.size(); ++at) {
+            std::string spaced = text;
+            if (at < text.size()) {
+                spaced[at] = ' ';
+            }
+            for (int n = 1; n <= 4; ++n) {
+                SCOPED_TRACE("text '" + text + "', space at " + std::to_string(at) +
+                             ", n = " + std::to_string(n));
+                const auto [first, second] = TwoWordsView(text, n, at);
+                EXPECT_EQ(first, GetWordView(spaced, n));
+                EXPECT_EQ(second, GetWordView(spaced, n + 1));
+            }
         }
     }
 }
