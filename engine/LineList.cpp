@@ -55,12 +55,14 @@ void LineList::ResetRuns() const {
     runs_.clear();
     runEnds_.clear();
     borrowed_ = 0;
+    runsSummed_ = 0;
     lastRun_ = 0;
     direct_ = nullptr;
     directCount_ = 0;
 }
 
 void LineList::MaterializeRuns() const {
+    SumRuns();
     try {
         Vector<Span> spans;
         spans.reserve(borrowed_);
@@ -89,8 +91,23 @@ std::uint64_t LineList::RunBytes(Run run) const {
     return bytes;
 }
 
+void LineList::SumRuns() const {
+    constexpr std::size_t kAhead = 16;
+    for (; runsSummed_ < runs_.size(); ++runsSummed_) {
+        if (runsSummed_ + kAhead < runs_.size()) {
+            const Run ahead = runs_[runsSummed_ + kAhead];
+            PrefetchForRead(&block_->spans[ahead.first]);
+            PrefetchForRead(&block_->spans[ahead.first + ahead.count - 1]);
+        }
+        lineBytes_ += RunBytes(runs_[runsSummed_]);
+    }
+}
+
 void LineList::AppendRun(std::uint32_t first, std::uint32_t count) {
     if (!runs_.empty() && runs_.back().first + runs_.back().count == first) {
+        if (runsSummed_ == runs_.size()) {
+            lineBytes_ += RunBytes(Run{first, count}); // the run was added up before
+        }
         runs_.back().count += count;
         runEnds_.back() += count;
     } else {
@@ -103,7 +120,6 @@ void LineList::AppendRun(std::uint32_t first, std::uint32_t count) {
         runEnds_.push_back(static_cast<std::uint32_t>(borrowed_ + count));
     }
     borrowed_ += count;
-    lineBytes_ += RunBytes(Run{first, count});
     const bool one = runs_.size() == 1;
     direct_ = one ? block_->spans.data() + runs_.front().first : nullptr;
     directCount_ = one ? runs_.front().count : 0;

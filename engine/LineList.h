@@ -66,6 +66,9 @@ public:
     std::string Text() const;
     /// The length of Text() without building it.
     std::uint64_t TextLength() const {
+        if (runsSummed_ < runs_.size()) {
+            SumRuns();
+        }
         return lineBytes_ + 2 * static_cast<std::uint64_t>(Count());
     }
     /// Replaces the content by the lines of the file; the list is unchanged on failure.
@@ -128,6 +131,9 @@ private:
     void AppendRun(std::uint32_t first, std::uint32_t count);
     void BorrowLines(const LineList& from, std::size_t begin, std::size_t end);
     std::uint64_t RunBytes(Run run) const;
+    // The bytes of runs are added up when asked for, not as the runs come: a run's lines
+    // are then read together with those of the runs around it.
+    void SumRuns() const;
     bool SameBlockLines(std::size_t first, const LineList& other, std::size_t otherFirst,
                         std::size_t count) const;
     bool WriteRuns(int fd) const;
@@ -163,7 +169,8 @@ private:
     // A list of one run reads its lines straight from the block.
     mutable const Span* direct_ = nullptr;
     mutable std::size_t directCount_ = 0;
-    std::uint64_t lineBytes_ = 0;
+    mutable std::size_t runsSummed_ = 0; // runs_ counted in lineBytes_
+    mutable std::uint64_t lineBytes_ = 0;
     bool sorted_ = false;
     // After a Put or a load, spans_ need not be in collation order; sorted-mode adds are
     // then merged exactly as a two-way merge would place them, whatever order spans_ has.

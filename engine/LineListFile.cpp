@@ -372,6 +372,8 @@ void LineList::LoadFromFile(const std::string& path) {
     block_ = std::move(block);
     if (!block_->spans.empty()) {
         AppendRun(0, static_cast<std::uint32_t>(block_->spans.size()));
+        lineBytes_ = lineBytes;
+        runsSummed_ = 1;
     }
 }
 

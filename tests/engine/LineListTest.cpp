@@ -138,6 +138,47 @@ TEST(LineListTest, OwnLinesCanBeAddedAndPutBack) {
     }
 }
 
+// Lines copied from a loaded file in runs, next to each other or apart, read and measure
+// as their originals, also once the copy is changed line by line; for a file with CR LF
+// breaks and one with mixed breaks and no break at its end.
+TEST(LineListFileTest, LinesCopiedFromALoadedFileKeepTheirTextAndLengths) {
+    using namespace std::string_literals;
+    const std::string files[] = {
+        "l0\r\nl1\r\n\r\nl3 x\r\nl4\r\nl5\r\nlong line 6\r\nl7\r\n\r\nl9\r\n"s,
+        "l0\nl1\r\n\rl3 x\nl4\r\nl5\nlong line 6\rl7\n\nl9"s,
+    };
+    const std::pair<int, int> ranges[] = {{2, 4}, {5, 6}, {0, 1}, {7, 9}, {3, 3}, {4, 5}};
+    TempFolder folder;
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        WriteBytes(folder / "in.pas", bytes);
+        LineList source;
+        source.LoadFromFile(folder / "in.pas");
+        const Lines lines = LinesIn(source);
+        LineList copy;
+        Lines expected;
+        for (const auto& [first, last] : ranges) {
+            const int at = copy.Count();
+            copy.AddLines(source, first, last);
+            expected.insert(expected.end(), lines.begin() + first, lines.begin() + last + 1);
+            ASSERT_EQ(LinesIn(copy), expected);
+            EXPECT_EQ(copy.TextLength(), test::CrLfText(expected).size());
+            EXPECT_TRUE(copy.SameLines(at, source, first, last - first + 1));
+        }
+        EXPECT_FALSE(copy.SameLines(0, source, 0, 2));
+        copy.SaveToFile(folder / "out.pas");
+        EXPECT_EQ(ReadBytes(folder / "out.pas"), test::CrLfText(expected));
+
+        copy.Put(1, "changed");
+        copy.Add("added");
+        expected[1] = "changed";
+        expected.push_back("added");
+        EXPECT_EQ(LinesIn(copy), expected);
+        EXPECT_EQ(copy.TextLength(), test::CrLfText(expected).size());
+        EXPECT_EQ(LinesIn(source), lines);
+    }
+}
+
 TEST(LineListTest, PositionsOutsideTheListFailWithThePositionAsked) {
     LineList list = LinesOf({"a", "b"});
     for (const int position : {-1, 2, 3, -100}) {
