@@ -64,7 +64,7 @@ TEST(IndexOrderTest, AddingInSortedModeGivesTheSameOrderAsSwitchingAfterwards) {
 // Short texts from bytes of each of the collation's groups, in both letter cases, so that
 // many compare equal while their bytes differ (aZ, Az): those must keep the order in
 // which they were added. Adds in sorted mode come with reads in between, so that every
-// mix of lines already in place and lines still to be placed is met.
+// mix of lines already in place and lines still to be placed is met; a few lists are long.
 TEST(IndexOrderTest, RandomAddsInSortedModeMatchAStableSort) {
     const std::string alphabet = " .,0 9aAzZ\x80\xff";
     std::mt19937 random(7);
@@ -73,7 +73,9 @@ TEST(IndexOrderTest, RandomAddsInSortedModeMatchAStableSort) {
         LineList sortedMode;
         sortedMode.SetSorted(true);
         LineList unsortedMode;
-        const int count = std::uniform_int_distribution<int>(0, 30)(random);
+        // Now and then a list long enough to be sorted in parts at once.
+        const int count =
+            round % 100 == 0 ? 40000 + round : std::uniform_int_distribution<int>(0, 30)(random);
         for (int i = 0; i < count; ++i) {
             std::string text;
             const int length = std::uniform_int_distribution<int>(0, 3)(random);
