@@ -79,6 +79,9 @@ public:
     bool WriteText(int fd) const;
 
     bool Sorted() const { return sorted_; }
+    /// Whether View and Count change nothing inside the list, so that several threads may
+    /// read it at once while nothing changes it.
+    bool ReadableAtOnce() const { return !sorted_ && runs_.size() <= 1; }
     /// Switching on puts the present lines in order at once.
     void SetSorted(bool sorted);
 

@@ -4,6 +4,7 @@
 #include "ScanState.h"
 #include "SortReporter.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,11 +21,12 @@ public:
     /// Throws "List index out of bounds (-1)" where the walk would ask for the line above
     /// line 0.
     int FindUnitStart(int line);
-    /// Takes in a line as a scan passes it, with the number of spaces it begins with, so
-    /// that the lines are read once for both; a line out of turn is left for FindUnitStart.
-    void FoldLine(int line, std::string_view text, std::size_t indent) {
+    /// Takes in a line as a scan passes it, already known to be blank or a comment start
+    /// (or neither), so that the lines are read once for both; a line out of turn is left
+    /// for FindUnitStart.
+    void FoldLine(int line, bool blank, bool commentStart) {
         if (line == walked_.folded) {
-            Fold(walked_, text, indent);
+            Fold(walked_, blank, commentStart);
         }
     }
     /// Forgets what has been walked, for a new scan.
@@ -41,25 +43,35 @@ private:
     };
 
     // Inline, as every line of a file passes here.
-    static void Fold(Walked& walked, std::string_view text, std::size_t indent) {
-        // Blank and comment start both look past the leading spaces: one look serves both.
-        if (indent == text.size()) {
+    static void Fold(Walked& walked, bool blank, bool commentStart) {
+        if (blank) {
             walked.previousBlank = true;
         } else {
-            const char first = text[indent];
-            if (first == '/' || first == '{' || first == '(') {
-                NoteComment(walked, text.substr(indent));
+            if (commentStart) {
+                if (walked.folded == 0) {
+                    walked.topIsComment = true;
+                } else if (walked.previousBlank) {
+                    walked.bestStart = walked.folded;
+                }
             }
             walked.previousBlank = false;
         }
         ++walked.folded;
     }
-    // A line that may open a comment, seen past its leading spaces.
-    static void NoteComment(Walked& walked, std::string_view text);
 
     const LineList& source_;
     Walked walked_;
 };
+
+/// What a scan needs to know of one line, as bits.
+enum LineMark : std::uint8_t {
+    kBlankLine = 1,
+    kCommentStartLine = 2,
+    kImplementationLine = 4,
+    kEndLine = 8,
+    kUnitHeaderLine = 16,
+};
+std::uint8_t MarkLine(std::string_view line);
 
 /// The walk itself, one line at a time; UnitBoundaries must give the same answers.
 int WalkToUnitStart(const LineList& source, int line);

@@ -34,23 +34,12 @@ int WalkToUnitStart(const LineList& source, int line) {
     return line;
 }
 
-void UnitBoundaries::NoteComment(Walked& walked, std::string_view text) {
-    if (!StartsComment(text)) {
-        return;
-    }
-    if (walked.folded == 0) {
-        walked.topIsComment = true;
-    } else if (walked.previousBlank) {
-        walked.bestStart = walked.folded;
-    }
-}
-
 void UnitBoundaries::FoldLinesBelow(int line) {
     // The walk's values are kept in a local, out of memory, while the lines go by.
     Walked walked = walked_;
     while (walked.folded < line) {
-        const std::string_view text = source_.View(walked.folded);
-        Fold(walked, text, LeadingSpaces(text));
+        const std::uint8_t mark = MarkLine(source_.View(walked.folded));
+        Fold(walked, (mark & kBlankLine) != 0, (mark & kCommentStartLine) != 0);
     }
     walked_ = walked;
 }

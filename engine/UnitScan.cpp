@@ -2,6 +2,11 @@
 #include "SortEngine.h"
 #include "Words.h"
 
+#include <cstdint>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace kelvane {
 namespace {
 
@@ -77,6 +82,62 @@ bool IsUnitHeader(std::string_view line) {
     }
 }
 
+std::uint8_t MarkLine(std::string_view line) {
+    const std::size_t indent = LeadingSpaces(line);
+    if (indent == line.size()) {
+        return kBlankLine;
+    }
+    std::uint8_t mark = 0;
+    // Each test needs a particular first character; most lines have none of them.
+    const char text = line[indent];
+    if ((text == '/' || text == '{' || text == '(') && IsCommentStart(line)) {
+        mark |= kCommentStartLine;
+    }
+    if (text == 'i' && IsImplementationAt(line, indent)) {
+        mark |= kImplementationLine;
+    }
+    const char first = line[0];
+    if (first == 'e' && IsEndLine(line)) {
+        mark |= kEndLine;
+    }
+    if (MayStartHeader(first) && IsUnitHeader(line)) {
+        mark |= kUnitHeaderLine;
+    }
+    return mark;
+}
+
+namespace {
+
+using Marks = std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>>;
+
+// The marks of every line. A long file is marked in two halves at once, the second on a
+// thread of its own, when its lines can be read from two threads.
+Marks MarkLines(const LineList& source) {
+    const int count = source.Count();
+    Marks marks(static_cast<std::size_t>(count));
+    const auto markRange = [&source, &marks](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            marks[static_cast<std::size_t>(i)] = MarkLine(source.View(i));
+        }
+    };
+    constexpr int kShareFrom = 1 << 16;
+    const int half = count / 2;
+    if (count >= kShareFrom && source.ReadableAtOnce() && std::thread::hardware_concurrency() > 1) {
+        try {
+            std::thread second(markRange, half, count);
+            markRange(0, half);
+            second.join();
+            return marks;
+        } catch (const std::system_error&) {
+            // No second thread to be had: every line is marked here.
+        }
+    }
+    markRange(0, count);
+    return marks;
+}
+
+} // namespace
+
 void ScanUnits(SortJob& job) {
     ScanState& state = job.State;
     const int count = job.Source.Count();
@@ -85,24 +146,22 @@ void ScanUnits(SortJob& job) {
     // every entry, so the room is for both.
     job.Index.Reserve(static_cast<std::size_t>(count) / 8,
                       static_cast<std::size_t>(job.Source.TextLength() / 2));
+    const Marks marks = MarkLines(job.Source);
     bool endFound = false;
     for (int i = 0; i < count; ++i) {
-        const std::string_view line = job.Source.View(i);
-        const std::size_t indent = LeadingSpaces(line);
-        if (indent < line.size() && line[indent] == 'i' && IsImplementationAt(line, indent)) {
+        const std::uint8_t mark = marks[static_cast<std::size_t>(i)];
+        if ((mark & kImplementationLine) != 0) {
             state.ImplementationLine = i;
         }
-        // Each test needs a particular first character; most lines have none of them.
-        const char first = line.empty() ? ' ' : line[0];
-        if (first == 'e' && IsEndLine(line)) {
+        if ((mark & kEndLine) != 0) {
             state.EndLine = i;
             endFound = true;
             break;
         }
-        if (state.ImplementationLine > 0 && MayStartHeader(first) && IsUnitHeader(line)) {
+        if ((mark & kUnitHeaderLine) != 0 && state.ImplementationLine > 0) {
             RecordUnit(job, i);
         }
-        job.Boundaries.FoldLine(i, line, indent);
+        job.Boundaries.FoldLine(i, (mark & kBlankLine) != 0, (mark & kCommentStartLine) != 0);
     }
     // Without an end line there is nothing to close the last unit against; a value left
     // from another file would cut this one at a meaningless line.
