@@ -38,15 +38,7 @@ std::string IndexListing(const LineList& index) {
 }
 
 bool SameLines(const LineList& a, const LineList& b) {
-    if (a.Count() != b.Count()) {
-        return false;
-    }
-    for (int i = 0; i < a.Count(); ++i) {
-        if (a.View(i) != b.View(i)) {
-            return false;
-        }
-    }
-    return true;
+    return a.Count() == b.Count() && a.SameLines(0, b, 0, a.Count());
 }
 
 // One file's lists and the run of the Sort command over them.
@@ -86,7 +78,9 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
         const SortOutcome outcome = run.Run(path, options.mode);
         const bool passed = outcome == SortOutcome::Written;
         result.status = passed ? FileStatus::Written : FileStatus::CheckFailed;
-        result.wouldChange = !passed || !SameLines(run.source, run.sorted);
+        if (options.mode == OutputMode::Check || options.mode == OutputMode::Diff) {
+            result.wouldChange = !passed || !SameLines(run.source, run.sorted);
+        }
         switch (options.mode) {
         case OutputMode::File:
             result.message = WithNewlines(run.reporter.message);
