@@ -101,9 +101,14 @@ std::size_t LineList::BlockLine(std::size_t position) const {
         lastRun_ = 0;
         return runs_.front().first + position;
     }
-    // Lines are mostly read in order: the run of the last lookup and the one after it are
-    // tried before a search.
+    // Lines are mostly read in order, or just added: the run of the last lookup, the one
+    // after it and the last run are tried before a search.
     std::size_t run = lastRun_;
+    if (position >= runEnds_.back() - runs_.back().count && position < runEnds_.back()) {
+        run = runs_.size() - 1;
+        lastRun_ = run;
+        return runs_[run].first + (position - (runEnds_[run] - runs_[run].count));
+    }
     const auto holds = [this, position](std::size_t r) {
         return r < runs_.size() && position < runEnds_[r] &&
                (r == 0 || position >= runEnds_[r - 1]);
@@ -220,29 +225,32 @@ LineList::Bytes& LineList::OwnBytes() {
     return *buffer_;
 }
 
-LineList::Span LineList::Store(std::string_view line) {
+LineList::Span LineList::Store(std::string_view line, std::string_view tail) {
     if (Count() == INT_MAX) {
         ThrowUnableToInsertLine();
     }
     try {
         Bytes& bytes = OwnBytes();
-        if (line.size() > UINT32_MAX - bytes.size()) {
+        if (line.size() + tail.size() > UINT32_MAX - bytes.size()) {
             ThrowUnableToInsertLine();
         }
         const Span span{static_cast<std::uint32_t>(bytes.size()),
-                        static_cast<std::uint32_t>(line.size())};
+                        static_cast<std::uint32_t>(line.size() + tail.size())};
         // The line may be one of this list's own, which a growing buffer moves.
         const char* from = line.data();
         const auto inside =
             reinterpret_cast<std::uintptr_t>(from) - reinterpret_cast<std::uintptr_t>(data_);
         const bool own = !line.empty() && data_ != nullptr && inside < bytes.size();
-        bytes.resize(span.offset + line.size());
+        bytes.resize(span.offset + span.length);
         NoteBuffer();
         if (own) {
             from = data_ + inside;
         }
         if (!line.empty()) {
             std::memcpy(bytes.data() + span.offset, from, line.size());
+        }
+        if (!tail.empty()) {
+            std::memcpy(bytes.data() + span.offset + line.size(), tail.data(), tail.size());
         }
         return span;
     } catch (const std::bad_alloc&) {
@@ -265,6 +273,19 @@ void LineList::Add(std::string_view line) {
 
 void LineList::AddLines(const LineList& from, int first, int last) {
     if (first > last) {
+        return;
+    }
+    // Lines of the very file this list holds runs of, as a Sort copies them: one more run.
+    if (block_ && block_ == from.block_ && from.runs_.size() == 1 && first >= 0 &&
+        last < from.Count() && !sorted_ && &from != this &&
+        static_cast<std::size_t>(Count()) + static_cast<std::size_t>(last - first) <
+            static_cast<std::size_t>(INT_MAX)) {
+        try {
+            AppendRun(from.runs_.front().first + static_cast<std::uint32_t>(first),
+                      static_cast<std::uint32_t>(last - first + 1));
+        } catch (const std::bad_alloc&) {
+            ThrowUnableToInsertLine();
+        }
         return;
     }
     // Errors as a line-by-line copy would meet them: the lines before the bad one stay.
@@ -388,6 +409,18 @@ void LineList::Put(int position, std::string_view line) {
     const Span span = Store(line);
     spans_[static_cast<std::size_t>(position)] = span;
     lineBytes_ = lineBytes_ - oldLength + span.length;
+    unordered_ = true;
+}
+
+void LineList::Extend(int position, std::string_view tail) {
+    CheckPosition(position);
+    Materialize();
+    SettleAll();
+    Span& slot = spans_[static_cast<std::size_t>(position)];
+    // The line is copied to the end of the buffer with its tail; its old bytes stay behind.
+    const Span span = Store(ViewOf(slot), tail);
+    spans_[static_cast<std::size_t>(position)] = span;
+    lineBytes_ += tail.size();
     unordered_ = true;
 }
 

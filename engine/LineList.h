@@ -61,6 +61,8 @@ public:
     bool SameLines(int first, const LineList& other, int otherFirst, int count) const;
     /// Replaces the line where it stands, also in sorted mode.
     void Put(int position, std::string_view line);
+    /// Put of the line followed by tail, without a copy of the line on the way.
+    void Extend(int position, std::string_view tail);
     void Clear();
     /// Every line followed by CR LF.
     std::string Text() const;
@@ -116,7 +118,7 @@ private:
     // list that shares one takes a copy of it first.
     Bytes& OwnBytes();
     void NoteBuffer() { data_ = buffer_ ? buffer_->data() : nullptr; }
-    Span Store(std::string_view line);
+    Span Store(std::string_view line, std::string_view tail = {});
     void CheckPosition(int position) const;
     std::string_view SettledView(int position) const;
 

@@ -164,8 +164,6 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
     for (int position = 0; position < std::min(kAhead, count); ++position) {
         ahead[static_cast<std::size_t>(position)] = PlainLinesOf(job.Index.View(position));
     }
-    // One string serves every entry: a copy, since Put may move the list's bytes.
-    std::string entry;
     for (int position = 0; position < count; ++position) {
         PlainLines& slot = ahead[static_cast<std::size_t>(position % kAhead)];
         const PlainLines lines = slot;
@@ -173,20 +171,18 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
             slot = PlainLinesOf(job.Index.View(position + kAhead));
             job.Source.Prefetch(slot.first, slot.last);
         }
-        entry.assign(job.Index.View(position));
         if (lines.first >= 0 && lines.last >= 0) {
             state.UnitStart = lines.first;
             state.UnitEnd = lines.last;
         } else {
-            const auto [first, last] = LineFields(entry);
+            const auto [first, last] = LineFields(job.Index.View(position));
             state.UnitStart = ParseInteger(first);
             state.UnitEnd = ParseInteger(last);
         }
-        char digits[16];
-        const auto end =
-            std::to_chars(std::begin(digits), std::end(digits), job.SortedList.Count()).ptr;
-        entry.append(" ").append(digits, end);
-        job.Index.Put(position, entry);
+        // The entry gets " " and the sorted line it starts at.
+        char tail[16] = {' '};
+        const auto end = std::to_chars(tail + 1, std::end(tail), job.SortedList.Count()).ptr;
+        job.Index.Extend(position, std::string_view(tail, static_cast<std::size_t>(end - tail)));
         assembler.CopyRange(state.UnitStart, state.UnitEnd);
     }
     assembler.CopyRange(state.EndLine, job.Source.Count() - 1);

@@ -119,6 +119,10 @@ TEST(LineListTest, TextFormLengthsFollowEveryChange) {
     list.Put(1, "a");
     EXPECT_EQ(list.Text(), "\r\na\r\nde\r\n");
     EXPECT_EQ(list.TextLength(), 9u);
+    list.Extend(2, " 12");
+    list.Extend(0, "");
+    EXPECT_EQ(list.Text(), "\r\na\r\nde 12\r\n");
+    EXPECT_EQ(list.TextLength(), 12u);
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.TextLength(), 0u);
@@ -191,13 +195,14 @@ TEST(LineListTest, PositionsOutsideTheListFailWithThePositionAsked) {
     EXPECT_EQ(ErrorOf([] { LineList().Get(0); }), "List index out of bounds (0)");
 }
 
-TEST(LineListTest, PutInSortedModeLeavesTheLineWhereItStands) {
+TEST(LineListTest, PutAndExtendInSortedModeLeaveTheLineWhereItStands) {
     LineList index = LinesOf({"B 2", "A 1", "C 3"});
     index.SetSorted(true);
     ASSERT_EQ(LinesIn(index), (Lines{"A 1", "B 2", "C 3"}));
     index.Put(0, "A 1 57");
     index.Put(1, "Z 9");
-    EXPECT_EQ(LinesIn(index), (Lines{"A 1 57", "Z 9", "C 3"}));
+    index.Extend(2, " 4");
+    EXPECT_EQ(LinesIn(index), (Lines{"A 1 57", "Z 9", "C 3 4"}));
 }
 
 TEST(LineListFileTest, FailedLoadLeavesTheListAsItWas) {
