@@ -442,8 +442,14 @@ void LineList::Clear() {
 }
 
 void LineList::Reserve(std::size_t lines, std::size_t bytes) {
+    // An empty list may go on to hold runs, at most one a line: room for both ways, which
+    // costs nothing until it is used.
     if (!block_) {
         spans_.reserve(spans_.size() + lines);
+    }
+    if (Count() == 0 || block_) {
+        runs_.reserve(runs_.size() + lines);
+        runEnds_.reserve(runEnds_.size() + lines);
     }
     if (bytes > 0) {
         Bytes& own = OwnBytes();
