@@ -2,6 +2,7 @@
 // text form so that the target is replaced whole or left exactly as it was.
 #include "EngineError.h"
 #include "LineList.h"
+#include "ReplacementFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,11 +37,6 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -194,19 +190,6 @@ private:
     std::size_t pieceStart_ = 0;
     std::size_t pieceEnd_ = 0;
 };
-
-mode_t CreationMode(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        return info.st_mode & 07777;
-    }
-    static const mode_t mask = [] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }();
-    return 0666 & ~mask;
-}
 
 // What a split found besides the lines.
 struct SplitResult {
@@ -422,25 +405,8 @@ bool LineList::WriteText(int fd) const {
 }
 
 void LineList::SaveToFile(const std::string& path) const {
-    // Written beside the target under a temporary name and renamed over it, so that a
-    // failure at any point leaves the folder as it was.
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temporary = (folder / ".kelvane-sort-XXXXXX").string();
-    const mode_t mode = CreationMode(path);
-    FileDescriptor file(::mkstemp(temporary.data()));
-    if (file.Get() < 0) {
-        ThrowCannotCreateFile(path);
-    }
-    const bool written = WriteText(file.Get()) && ::fchmod(file.Get(), mode) == 0;
-    if (!file.Close() || !written) {
-        ::unlink(temporary.c_str());
-        ThrowStreamWriteError();
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        ThrowCannotCreateFile(path);
-    }
+    ReplacementFile file(path);
+    file.Commit(WriteText(file.Descriptor()));
 }
 
 } // namespace kelvane

@@ -1,0 +1,62 @@
+#include "ReplacementFile.h"
+
+#include "EngineError.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelvane {
+namespace {
+
+// The mode of the file it replaces, or what a new file would get.
+mode_t CreationMode(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        return info.st_mode & 07777;
+    }
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
+    const std::filesystem::path path(target_);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    temporary_ = (folder / ".kelvane-sort-XXXXXX").string();
+    mode_ = CreationMode(target_);
+    fd_ = ::mkstemp(temporary_.data());
+    if (fd_ < 0) {
+        ThrowCannotCreateFile(target_);
+    }
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    if (!committed_) {
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void ReplacementFile::Commit(bool written) {
+    written = written && ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || !written) {
+        ThrowStreamWriteError();
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        ThrowCannotCreateFile(target_);
+    }
+    committed_ = true;
+}
+
+} // namespace kelvane

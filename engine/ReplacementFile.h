@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace kelvane {
+
+/// A file that replaces its target whole or not at all: it is written under a temporary
+/// name in the target's folder and renamed over the target when committed. Until then, and
+/// whatever fails, the folder stays as it was.
+class ReplacementFile {
+public:
+    /// Throws "Cannot create file %s" when no file can be made in the target's folder.
+    explicit ReplacementFile(std::string target);
+    /// Removes the temporary file unless it was committed.
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    int Descriptor() const { return fd_; }
+    /// Puts the file in the target's place; written tells whether every write succeeded.
+    /// Throws "Stream write error" when not, or when the file cannot be closed, and
+    /// "Cannot create file %s" when it cannot be renamed over the target.
+    void Commit(bool written);
+
+private:
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    unsigned mode_ = 0;
+    bool committed_ = false;
+};
+
+} // namespace kelvane
