@@ -80,6 +80,13 @@ public:
     /// Writes the text form to an open descriptor; false when a write fails.
     bool WriteText(int fd) const;
 
+    class TextStream;
+    /// Starts writing the text form of ranges of this list's lines to an open descriptor on
+    /// a thread of its own, while the caller goes on. Only a list holding one run of a
+    /// loaded file can; any other gives null. The stream writes the lines as they were when
+    /// it started, whatever happens to the list afterwards.
+    std::unique_ptr<TextStream> StreamText(int fd) const;
+
     bool Sorted() const { return sorted_; }
     /// Whether View and Count change nothing inside the list, so that several threads may
     /// read it at once while nothing changes it.
@@ -180,6 +187,25 @@ private:
     // After a Put or a load, spans_ need not be in collation order; sorted-mode adds are
     // then merged exactly as a two-way merge would place them, whatever order spans_ has.
     bool unordered_ = false;
+};
+
+/// Lines of a list, range by range, written on a thread of its own.
+class LineList::TextStream {
+public:
+    struct State;
+    explicit TextStream(std::unique_ptr<State> state);
+    /// Waits for the writing thread; lines queued but not yet written are dropped.
+    ~TextStream();
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
+
+    /// Queues lines first to last of the list, which must be lines of it; one thread only.
+    void Add(int first, int last);
+    /// Waits until every queued line is written; false when a write failed.
+    bool Finish();
+
+private:
+    std::unique_ptr<State> state_;
 };
 
 } // namespace kelvane

@@ -8,14 +8,19 @@
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -309,6 +314,27 @@ private:
     std::size_t crLfs_ = 0;
 };
 
+// One run of a block's lines in their text form; a template, so that it can take the
+// list's own types.
+template <typename Block, typename Run>
+bool WriteRun(TextPieces& pieces, const Block& block, Run run) {
+    const auto* const spans = block.spans.data();
+    const auto last = spans[run.first + run.count - 1];
+    if (block.crLfBetween) {
+        // Every line of the run but the last stands in the buffer with its CR LF.
+        if (!pieces.Piece(spans[run.first].offset, last.offset)) {
+            return false;
+        }
+    } else {
+        for (std::uint32_t i = 0; i + 1 < run.count; ++i) {
+            if (!pieces.Line(spans[run.first + i].offset, spans[run.first + i].length)) {
+                return false;
+            }
+        }
+    }
+    return pieces.Line(last.offset, last.length);
+}
+
 } // namespace
 
 void LineList::LoadFromFile(const std::string& path) {
@@ -383,25 +409,125 @@ bool LineList::WriteText(int fd) const {
         if (r + kAhead < runs_.size()) {
             PrefetchForRead(spans + runs_[r + kAhead].first);
         }
-        const Run run = runs_[r];
-        const Span last = spans[run.first + run.count - 1];
-        if (block_->crLfBetween) {
-            // Every line of the run but the last stands in the buffer with its CR LF.
-            if (!pieces.Piece(spans[run.first].offset, last.offset)) {
-                return false;
-            }
-        } else {
-            for (std::uint32_t i = 0; i + 1 < run.count; ++i) {
-                if (!pieces.Line(spans[run.first + i].offset, spans[run.first + i].length)) {
-                    return false;
-                }
-            }
-        }
-        if (!pieces.Line(last.offset, last.length)) {
+        if (!WriteRun(pieces, *block_, runs_[r])) {
             return false;
         }
     }
     return pieces.Finish();
+}
+
+// The queue between the thread that adds runs and the one that writes them. Runs go over
+// in batches, so that the two threads meet once per batch, not once per run.
+struct LineList::TextStream::State {
+    State(std::shared_ptr<const Block> block, std::shared_ptr<const Bytes> bytes,
+          std::uint32_t base, std::size_t count, int fd)
+        : block(std::move(block)), bytes(std::move(bytes)), base(base), count(count), fd(fd) {}
+
+    void Publish() {
+        if (batch.empty()) {
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex);
+            queue.push_back(std::move(batch));
+        }
+        ready.notify_one();
+        batch = {};
+        batch.reserve(kBatch);
+    }
+
+    void Work() {
+        TextPieces pieces(fd, bytes->data(), bytes->size());
+        bool written = true;
+        for (;;) {
+            std::vector<Run> runs;
+            {
+                std::unique_lock lock(mutex);
+                ready.wait(lock, [this] { return !queue.empty() || closed; });
+                if (queue.empty() || dropped) {
+                    break;
+                }
+                runs = std::move(queue.front());
+                queue.pop_front();
+            }
+            for (const Run run : runs) {
+                written = written && WriteRun(pieces, *block, run);
+            }
+        }
+        written = written && pieces.Finish();
+        const std::lock_guard lock(mutex);
+        succeeded = written;
+    }
+
+    static constexpr std::size_t kBatch = 512;
+    const std::shared_ptr<const Block> block; // the lines as they were at the start
+    const std::shared_ptr<const Bytes> bytes;
+    const std::uint32_t base; // the block line of the list's first line
+    const std::size_t count;  // the list's lines
+    const int fd;
+    std::vector<Run> batch;
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::vector<Run>> queue;
+    bool closed = false;
+    bool dropped = false;
+    bool succeeded = false;
+    std::thread thread;
+};
+
+std::unique_ptr<LineList::TextStream> LineList::StreamText(int fd) const {
+    if (!block_ || runs_.size() != 1 || sorted_) {
+        return nullptr;
+    }
+    try {
+        auto state = std::make_unique<TextStream::State>(block_, buffer_, runs_.front().first,
+                                                         borrowed_, fd);
+        state->batch.reserve(TextStream::State::kBatch);
+        TextStream::State& work = *state;
+        state->thread = std::thread([&work] { work.Work(); });
+        return std::make_unique<TextStream>(std::move(state));
+    } catch (const std::system_error&) {
+        return nullptr; // no thread to be had: the caller writes the list itself
+    }
+}
+
+LineList::TextStream::TextStream(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+LineList::TextStream::~TextStream() {
+    if (state_->thread.joinable()) {
+        {
+            const std::lock_guard lock(state_->mutex);
+            state_->closed = true;
+            state_->dropped = true;
+        }
+        state_->ready.notify_one();
+        state_->thread.join();
+    }
+}
+
+void LineList::TextStream::Add(int first, int last) {
+    if (first > last || first < 0 || static_cast<std::size_t>(last) >= state_->count) {
+        return;
+    }
+    state_->batch.push_back(Run{state_->base + static_cast<std::uint32_t>(first),
+                                static_cast<std::uint32_t>(last - first + 1)});
+    if (state_->batch.size() == State::kBatch) {
+        state_->Publish();
+    }
+}
+
+bool LineList::TextStream::Finish() {
+    if (!state_->thread.joinable()) {
+        return false;
+    }
+    state_->Publish();
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->closed = true;
+    }
+    state_->ready.notify_one();
+    state_->thread.join();
+    return state_->succeeded;
 }
 
 void LineList::SaveToFile(const std::string& path) const {

@@ -1,4 +1,5 @@
 #include "EngineError.h"
+#include "ReplacementFile.h"
 #include "SortEngine.h"
 #include "Words.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,8 +37,8 @@ private:
 // origin, and that no source line has been copied before.
 class Assembler {
 public:
-    Assembler(const LineList& source, LineList& sorted)
-        : source_(source), sorted_(sorted),
+    Assembler(const LineList& source, LineList& sorted, LineList::TextStream* output)
+        : source_(source), sorted_(sorted), output_(output),
           copied_((static_cast<std::size_t>(source.Count()) + 63) / 64) {}
     void CopyRange(int first, int last) {
         if (first > last) {
@@ -44,6 +46,9 @@ public:
         }
         const int sortedFirst = sorted_.Count();
         sorted_.AddLines(source_, first, last);
+        if (output_ != nullptr) {
+            output_->Add(first, last);
+        }
         const int count = last - first + 1;
         if (!MarkCopied(first, count) || !sorted_.SameLines(sortedFirst, source_, first, count)) {
             faithful_ = false;
@@ -71,6 +76,7 @@ private:
 
     const LineList& source_;
     LineList& sorted_;
+    LineList::TextStream* output_; // the output file, written as the lines are copied
     std::vector<std::uint64_t> copied_;
     bool faithful_ = true;
 };
@@ -209,10 +215,37 @@ int ParseInteger(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The output file written while the sorted list is assembled, when the Sort saves to the
+// file itself and the source is a loaded file: it replaces the old output only once the
+// checks have passed, and is removed otherwise.
+struct OutputInProgress {
+    static std::unique_ptr<OutputInProgress> Start(const LineList& source,
+                                                   const std::string& path) {
+        try {
+            auto output = std::make_unique<OutputInProgress>(path);
+            output->stream = source.StreamText(output->file.Descriptor());
+            return output->stream ? std::move(output) : nullptr;
+        } catch (const EngineError&) {
+            return nullptr; // the save after the checks meets the same failure in turn
+        }
+    }
+    explicit OutputInProgress(const std::string& path) : file(path) {}
+
+    ReplacementFile file;
+    std::unique_ptr<LineList::TextStream> stream; // goes before the file it writes
+};
+
+} // namespace
+
 SortOutcome BuildSortedFile(SortJob& job) {
     const LineList& source = job.Source;
     LineList& sorted = job.SortedList;
-    Assembler assembler(source, sorted);
+    const std::string outputPath = SortedFileName(job.SourceFileName);
+    const std::unique_ptr<OutputInProgress> output =
+        job.WriteOutput ? nullptr : OutputInProgress::Start(source, outputPath);
+    Assembler assembler(source, sorted, output ? output->stream.get() : nullptr);
     {
         ListsResetOnExit resetViews(job.Reporter);
         sorted.Clear();
@@ -233,9 +266,10 @@ SortOutcome BuildSortedFile(SortJob& job) {
         job.Reporter.ShowEmptyUnitViewer();
         return SortOutcome::CheckFailed;
     }
-    const std::string outputPath = SortedFileName(job.SourceFileName);
     if (job.WriteOutput) {
         job.WriteOutput(sorted, outputPath);
+    } else if (output) {
+        output->file.Commit(output->stream->Finish());
     } else {
         sorted.SaveToFile(outputPath);
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -181,6 +184,29 @@ TEST(LineListFileTest, LinesCopiedFromALoadedFileKeepTheirTextAndLengths) {
         EXPECT_EQ(copy.TextLength(), test::CrLfText(expected).size());
         EXPECT_EQ(LinesIn(source), lines);
     }
+}
+
+// Ranges of a loaded file's lines streamed into a file on another thread come out as the
+// text form of those lines in that order; the stream keeps the lines it started with.
+TEST(LineListFileTest, StreamedRangesWriteTheirLinesInOrder) {
+    TempFolder folder;
+    WriteBytes(folder / "in.pas", "a\r\nb\nc\r\n\r\ne");
+    LineList source;
+    source.LoadFromFile(folder / "in.pas");
+    const int fd = ::open((folder / "out.pas").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+        const auto stream = source.StreamText(fd);
+        ASSERT_NE(stream, nullptr);
+        stream->Add(3, 4);
+        stream->Add(0, 0);
+        source.Put(1, "changed later");
+        stream->Add(1, 2);
+        EXPECT_TRUE(stream->Finish());
+    }
+    ::close(fd);
+    EXPECT_EQ(ReadBytes(folder / "out.pas"), "\r\ne\r\na\r\nb\r\nc\r\n");
+    EXPECT_EQ(LinesOf({"x"}).StreamText(fd), nullptr);
 }
 
 TEST(LineListTest, PositionsOutsideTheListFailWithThePositionAsked) {
