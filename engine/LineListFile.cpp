@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -209,8 +210,9 @@ struct SplitResult {
 // every line break is a CR LF.
 template <typename Spans> class LineSplitter {
 public:
-    LineSplitter(std::string_view text, Spans& spans)
-        : data_(text.data()), size_(text.size()), spans_(spans) {}
+    /// Offsets of the lines count from base, where text stands in the whole.
+    LineSplitter(std::string_view text, Spans& spans, std::size_t base = 0)
+        : data_(text.data()), size_(text.size()), spans_(spans), base_(base) {}
 
     SplitResult Run() {
         std::size_t i = 0;
@@ -295,7 +297,7 @@ private:
     }
     void Add(std::size_t end) {
         spans_.push_back(
-            {static_cast<std::uint32_t>(start_), static_cast<std::uint32_t>(end - start_)});
+            {static_cast<std::uint32_t>(base_ + start_), static_cast<std::uint32_t>(end - start_)});
         lineBytes_ += end - start_;
     }
     SplitResult Finish(std::size_t end) {
@@ -308,6 +310,7 @@ private:
     const char* data_;
     std::size_t size_;
     Spans& spans_;
+    std::size_t base_;
     std::size_t start_ = 0;
     std::uint64_t lineBytes_ = 0;
     std::size_t breaks_ = 0;
@@ -335,6 +338,63 @@ bool WriteRun(TextPieces& pieces, const Block& block, Run run) {
     return pieces.Line(last.offset, last.length);
 }
 
+// Where the first line that begins at or after from begins; text.size() when none does.
+std::size_t LineStartFrom(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            return i + 1;
+        }
+        if (text[i] == '\r') {
+            return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
+        }
+    }
+    return text.size();
+}
+
+// Splits text into spans; a long text is split in two parts at once, the second on a thread
+// of its own, and its lines joined to the first part's. A NUL in the first part ends the
+// text there, as it would for one split.
+template <typename Spans> SplitResult SplitLines(std::string_view text, Spans& spans) {
+    constexpr std::size_t kShareFrom = std::size_t{4} << 20;
+    if (text.size() < kShareFrom || std::thread::hardware_concurrency() < 2) {
+        return LineSplitter(text, spans).Run();
+    }
+    const std::size_t middle = LineStartFrom(text, text.size() / 2);
+    Spans later;
+    later.reserve((text.size() - middle) / 16 + 1);
+    SplitResult second;
+    std::exception_ptr failure;
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            try {
+                second = LineSplitter(text.substr(middle), later, middle).Run();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        return LineSplitter(text, spans).Run(); // no second thread to be had
+    }
+    SplitResult first;
+    try {
+        first = LineSplitter(text.substr(0, middle), spans).Run();
+    } catch (...) {
+        thread.join();
+        throw;
+    }
+    thread.join();
+    if (first.end < middle) {
+        return first;
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    spans.insert(spans.end(), later.begin(), later.end());
+    return {middle + second.end, first.lineBytes + second.lineBytes,
+            first.allCrLf && second.allCrLf};
+}
+
 } // namespace
 
 void LineList::LoadFromFile(const std::string& path) {
@@ -354,8 +414,7 @@ void LineList::LoadFromFile(const std::string& path) {
     spans.reserve(bytes.size() / 16 + 1);
     // The line breaks stay in the buffer between the lines, so that lines ending in CR LF
     // can be written out from the buffer as they stand.
-    const SplitResult split =
-        LineSplitter(std::string_view(bytes.data(), bytes.size()), spans).Run();
+    const SplitResult split = SplitLines(std::string_view(bytes.data(), bytes.size()), spans);
     if (spans.size() > static_cast<std::size_t>(INT32_MAX)) {
         ThrowUnableToInsertLine();
     }

@@ -109,6 +109,39 @@ TEST(LineListFileTest, LongTextsSplitAsTheyDoByteByByte) {
     }
 }
 
+// A text of several megabytes is cut in two parts at once: whatever stands where the
+// parts meet (a CR LF across them, a lone CR, a NUL before or after) splits as one text.
+TEST(LineListFileTest, LargeTextsSplitAsTheyDoByteByByte) {
+    constexpr std::size_t kSize = (std::size_t{4} << 20) + 1000;
+    std::string base(kSize, 'x');
+    for (std::size_t at = 90; at < kSize; at += 97) {
+        base[at] = at % 3 == 0 ? '\n' : '\r';
+        if (at % 5 == 0) {
+            base[at + 1] = '\n';
+        }
+    }
+    const std::size_t half = kSize / 2;
+    const std::vector<std::pair<std::size_t, std::string>> patches = {
+        {half - 1, "\r\n"},
+        {half, "\r\n"},
+        {half, "\r"},
+        {half - 1, "\n\n"},
+        {half - 10, std::string(1, '\0')},
+        {half + 300, std::string(1, '\0')},
+    };
+    TempFolder folder;
+    for (const auto& [at, patch] : patches) {
+        std::string bytes = base;
+        bytes.replace(at, patch.size(), patch);
+        SCOPED_TRACE("patch at " + std::to_string(at));
+        WriteBytes(folder / "in.pas", bytes);
+        LineList list;
+        list.LoadFromFile(folder / "in.pas");
+        ASSERT_EQ(LinesIn(list), SplitByteByByte(bytes));
+        EXPECT_EQ(list.TextLength(), test::CrLfText(SplitByteByByte(bytes)).size());
+    }
+}
+
 TEST(LineListTest, TextFormLengthsFollowEveryChange) {
     LineList list;
     EXPECT_EQ(list.Text(), "");
