@@ -223,6 +223,11 @@ namespace {
 struct OutputInProgress {
     static std::unique_ptr<OutputInProgress> Start(const LineList& source,
                                                    const std::string& path) {
+        // A short file is written faster than a thread starts.
+        constexpr int kStreamFrom = 4096;
+        if (source.Count() < kStreamFrom) {
+            return nullptr;
+        }
         try {
             auto output = std::make_unique<OutputInProgress>(path);
             output->stream = source.StreamText(output->file.Descriptor());

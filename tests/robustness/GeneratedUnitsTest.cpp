@@ -89,7 +89,9 @@ TEST_F(GeneratedUnitsTest, SortsIntoIndexOrderAndIsIdempotent) {
     constexpr std::uint32_t kUnits = 400;
     for (std::uint32_t seed = 1; seed <= kUnits; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const GeneratedUnit unit = GenerateUnit(seed);
+        // Every fiftieth unit is long, so that the work a long file shares out among
+        // threads is checked the same way.
+        const GeneratedUnit unit = GenerateUnit(seed, seed % 50 == 0 ? 8000 : -1);
         const fs::path input = folder_ / "unit.pas";
         WriteFile(input, unit.bytes);
 

@@ -12,9 +12,9 @@ class Writer {
 public:
     explicit Writer(std::uint32_t seed) : random_(seed) {}
 
-    GeneratedUnit Write() {
+    GeneratedUnit Write(int codeUnits) {
         WritePreamble();
-        const int count = Pick(0, 24);
+        const int count = codeUnits >= 0 ? codeUnits : Pick(0, 24);
         for (int i = 0; i < count; ++i) {
             WriteCodeUnit();
         }
@@ -290,8 +290,8 @@ private:
 
 } // namespace
 
-GeneratedUnit GenerateUnit(std::uint32_t seed) {
-    return Writer(seed).Write();
+GeneratedUnit GenerateUnit(std::uint32_t seed, int codeUnits) {
+    return Writer(seed).Write(codeUnits);
 }
 
 } // namespace kelvane::robustness

@@ -19,7 +19,8 @@ struct GeneratedUnit {
     int endLine = 0;
 };
 
-/// The same seed always gives the same unit.
-GeneratedUnit GenerateUnit(std::uint32_t seed);
+/// The same seed always gives the same unit; codeUnits below 0 leaves their number to the
+/// seed too (up to two dozen).
+GeneratedUnit GenerateUnit(std::uint32_t seed, int codeUnits = -1);
 
 } // namespace kelvane::robustness
