@@ -63,8 +63,10 @@ int UnitBoundaries::FindUnitStart(int line) {
 
 void RecordUnit(SortJob& job, int line) {
     ScanState& state = job.State;
+    // The unit that begins here closes the one before: one answer serves both.
+    const int unitStart = job.Boundaries.FindUnitStart(line);
     if (!state.PendingEntry.empty()) {
-        state.UnitEnd = job.Boundaries.FindUnitStart(line) - 1;
+        state.UnitEnd = unitStart - 1;
         // The closed entry is built in place; a refused entry leaves PendingEntry as it was.
         const std::size_t pendingLength = state.PendingEntry.size();
         char digits[16];
@@ -80,7 +82,7 @@ void RecordUnit(SortJob& job, int line) {
         job.Reporter.Yield();
         state.PendingEntry.clear();
     }
-    state.UnitStart = job.Boundaries.FindUnitStart(line);
+    state.UnitStart = unitStart;
     if (state.FirstUnitStart == 0) {
         state.FirstUnitStart = state.UnitStart;
     }
