@@ -275,19 +275,6 @@ void LineList::AddLines(const LineList& from, int first, int last) {
     if (first > last) {
         return;
     }
-    // Lines of the very file this list holds runs of, as a Sort copies them: one more run.
-    if (block_ && block_ == from.block_ && from.runs_.size() == 1 && first >= 0 &&
-        last < from.Count() && !sorted_ && &from != this &&
-        static_cast<std::size_t>(Count()) + static_cast<std::size_t>(last - first) <
-            static_cast<std::size_t>(INT_MAX)) {
-        try {
-            AppendRun(from.runs_.front().first + static_cast<std::uint32_t>(first),
-                      static_cast<std::uint32_t>(last - first + 1));
-        } catch (const std::bad_alloc&) {
-            ThrowUnableToInsertLine();
-        }
-        return;
-    }
     // Errors as a line-by-line copy would meet them: the lines before the bad one stay.
     if (first < 0) {
         ThrowListIndexOutOfBounds(first);
@@ -399,29 +386,29 @@ bool LineList::SameBlockLines(std::size_t first, const LineList& other, std::siz
     return true;
 }
 
+void LineList::StoreAt(std::size_t position, std::string_view line, std::string_view tail) {
+    // The new text goes to the end of the buffer and the old bytes stay behind; replacing
+    // lines is rare enough for that not to matter.
+    const std::uint32_t oldLength = spans_[position].length;
+    const Span span = Store(line, tail);
+    spans_[position] = span;
+    lineBytes_ = lineBytes_ - oldLength + span.length;
+    unordered_ = true;
+}
+
 void LineList::Put(int position, std::string_view line) {
     CheckPosition(position);
     Materialize();
     SettleAll();
-    Span& slot = spans_[static_cast<std::size_t>(position)];
-    const std::uint32_t oldLength = slot.length;
-    // The old bytes stay behind in the buffer; Put is rare enough for that not to matter.
-    const Span span = Store(line);
-    spans_[static_cast<std::size_t>(position)] = span;
-    lineBytes_ = lineBytes_ - oldLength + span.length;
-    unordered_ = true;
+    StoreAt(static_cast<std::size_t>(position), line, {});
 }
 
 void LineList::Extend(int position, std::string_view tail) {
     CheckPosition(position);
     Materialize();
     SettleAll();
-    Span& slot = spans_[static_cast<std::size_t>(position)];
-    // The line is copied to the end of the buffer with its tail; its old bytes stay behind.
-    const Span span = Store(ViewOf(slot), tail);
-    spans_[static_cast<std::size_t>(position)] = span;
-    lineBytes_ += tail.size();
-    unordered_ = true;
+    const auto at = static_cast<std::size_t>(position);
+    StoreAt(at, ViewOf(spans_[at]), tail);
 }
 
 void LineList::Clear() {

@@ -126,6 +126,8 @@ private:
     Bytes& OwnBytes();
     void NoteBuffer() { data_ = buffer_ ? buffer_->data() : nullptr; }
     Span Store(std::string_view line, std::string_view tail = {});
+    // The settled line at position becomes line followed by tail.
+    void StoreAt(std::size_t position, std::string_view line, std::string_view tail);
     void CheckPosition(int position) const;
     std::string_view SettledView(int position) const;
 
@@ -148,7 +150,6 @@ private:
     void SumRuns() const;
     bool SameBlockLines(std::size_t first, const LineList& other, std::size_t otherFirst,
                         std::size_t count) const;
-    bool WriteRuns(int fd) const;
 
     // Sorted-mode adds wait in pending_ until the next positional access puts them in
     // place. A long run of adds is sorted and merged in one go, n log n. A few adds at a

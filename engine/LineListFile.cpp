@@ -419,9 +419,7 @@ void LineList::LoadFromFile(const std::string& path) {
         ThrowUnableToInsertLine();
     }
     bytes.resize(split.end);
-    const std::uint64_t lineBytes = split.lineBytes;
-    const bool crLfBetween = split.allCrLf;
-    block->crLfBetween = crLfBetween;
+    block->crLfBetween = split.allCrLf;
     buffer_ = std::move(shared);
     NoteBuffer();
     ResetRuns();
@@ -429,18 +427,17 @@ void LineList::LoadFromFile(const std::string& path) {
     recent_.clear();
     recentAt_.clear();
     pending_.clear();
-    lineBytes_ = 0;
+    lineBytes_ = split.lineBytes;
     unordered_ = true;
     if (sorted_) {
         spans_.swap(spans);
-        lineBytes_ = lineBytes;
         return;
     }
-    // The list holds the file's lines as one run of a block that lists filled from it share.
+    // The list holds the file's lines as one run of a block that lists filled from it share;
+    // the split has added up their bytes already.
     block_ = std::move(block);
     if (!block_->spans.empty()) {
         AppendRun(0, static_cast<std::uint32_t>(block_->spans.size()));
-        lineBytes_ = lineBytes;
         runsSummed_ = 1;
     }
 }

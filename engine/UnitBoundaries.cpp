@@ -2,7 +2,6 @@
 #include "SortEngine.h"
 #include "Words.h"
 
-#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <string>

@@ -1,7 +1,6 @@
 #include "SortEngine.h"
 #include "Words.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -36,11 +35,9 @@ std::string_view CutHeader(std::string_view text) {
     return {};
 }
 
+// GetWordView(text, 1) without the search for later words.
 std::string_view FirstWord(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size() && text[begin] == ' ') {
-        ++begin;
-    }
+    const std::size_t begin = LeadingSpaces(text);
     std::size_t end = begin;
     while (end < text.size() && text[end] != ' ') {
         ++end;
