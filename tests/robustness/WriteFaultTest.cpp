@@ -66,6 +66,13 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
          2,
          "Stream write error"},
         {"size check fails", refused, {}, {}, 1, "\nThe input and sorted file sizes"},
+        // Long enough to be written while it is assembled: the check still decides.
+        {"size check fails on a large unit",
+         unit.substr(0, unit.size() - 5) + "// lost\nend.\n",
+         {},
+         {},
+         1,
+         "\nThe input and sorted file sizes"},
         {"no end line", "unit U;\n", {}, {}, 2, "No line beginning with \"end.\" was found"},
     };
     for (const Fault& fault : faults) {
@@ -125,27 +132,32 @@ TEST(WriteFaultTest, OutputNameTakenByAFolder) {
 
 // The folder of an opened file can vanish before the Sort (moved away in another
 // program): the output cannot be created and nothing appears anywhere.
+// A short unit and one long enough to be written while it is assembled.
 TEST(WriteFaultTest, FolderGoneBetweenOpenAndSort) {
-    TempFolder folder;
-    fs::create_directory(folder.Path() / "src");
-    const std::string input = folder / "src/unit.pas";
-    WriteFile(input, "unit U;\n\nimplementation\n\nprocedure A;\nbegin\nend;\n\nend.\n");
+    for (const std::string& unit :
+         {std::string("unit U;\n\nimplementation\n\nprocedure A;\nbegin\nend;\n\nend.\n"),
+          LargeUnit()}) {
+        TempFolder folder;
+        fs::create_directory(folder.Path() / "src");
+        const std::string input = folder / "src/unit.pas";
+        WriteFile(input, unit);
 
-    LineList source;
-    LineList index;
-    LineList sorted;
-    ScanState state;
-    SortReporter quiet;
-    source.LoadFromFile(input);
-    fs::rename(folder.Path() / "src", folder.Path() / "moved");
-    SortJob job{source, index, sorted, state, input, quiet, {}};
-    try {
-        SortCommand(job);
-        ADD_FAILURE() << "the Sort wrote into a folder that is gone";
-    } catch (const EngineError& error) {
-        EXPECT_STREQ(error.what(), ("Cannot create file " + input + " - sorted").c_str());
+        LineList source;
+        LineList index;
+        LineList sorted;
+        ScanState state;
+        SortReporter quiet;
+        source.LoadFromFile(input);
+        fs::rename(folder.Path() / "src", folder.Path() / "moved");
+        SortJob job{source, index, sorted, state, input, quiet, {}};
+        try {
+            SortCommand(job);
+            ADD_FAILURE() << "the Sort wrote into a folder that is gone";
+        } catch (const EngineError& error) {
+            EXPECT_STREQ(error.what(), ("Cannot create file " + input + " - sorted").c_str());
+        }
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"moved", "moved/unit.pas"}));
     }
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"moved", "moved/unit.pas"}));
 }
 
 } // namespace

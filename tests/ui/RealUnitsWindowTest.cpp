@@ -63,12 +63,6 @@ int Field(const QString& entry, int field) {
     return entry.section(QLatin1Char(' '), field - 1, field - 1).toInt();
 }
 
-void ClickRow(LineListView* list, int row) {
-    const QModelIndex index = list->model()->index(row, 0);
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-}
-
 } // namespace
 
 class TestRealUnitsWindow : public QObject {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "LineListView.h"
+#include "fmKelvane.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -10,8 +12,11 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace kelvane::ui::test {
 
@@ -110,6 +115,38 @@ inline QByteArray CrLfLines(const QStringList& lines) {
         bytes += line.toUtf8() + "\r\n";
     }
     return bytes;
+}
+
+/// A shown main window with its modal dialogs recorded, and a folder for the files a test
+/// makes; started in a test's init() and stopped in its cleanup(), the window first.
+struct WindowUnderTest {
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<DialogRecorder> dialogs;
+    std::unique_ptr<TfrmKelvane> window;
+
+    /// False when the folder cannot be made or the window is not shown.
+    bool Start() {
+        folder = std::make_unique<QTemporaryDir>();
+        if (!folder->isValid()) {
+            return false;
+        }
+        dialogs = std::make_unique<DialogRecorder>();
+        window = std::make_unique<TfrmKelvane>();
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+    void Stop() {
+        window.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+};
+
+/// Clicks a row of a list, scrolled into view first, as the user would.
+inline void ClickRow(LineListView* list, int row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
 }
 
 } // namespace kelvane::ui::test

@@ -39,34 +39,32 @@ class TestFrmKelvane : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<DialogRecorder> dialogs_;
-    std::unique_ptr<TfrmKelvane> window_;
+    WindowUnderTest ui_;
     QString shapes_;
 
-    QString Path(const QString& name) const { return folder_->filePath(name); }
+    QString Path(const QString& name) const { return ui_.folder->filePath(name); }
 
     void Open(const QString& path) {
-        dialogs_->openAnswers.append(path);
-        window_->Open1Click();
+        ui_.dialogs->openAnswers.append(path);
+        ui_.window->Open1Click();
     }
 
     // Menu state, labels' texts and the visible instruction labels in one line each, so
     // that a failing comparison shows the whole state.
     QString MenuState() const {
         return QStringLiteral("close=%1 sort=%2 default=%3")
-            .arg(window_->Close1->isEnabled())
-            .arg(window_->Sort1->isEnabled())
-            .arg(window_->File1->defaultAction()->objectName());
+            .arg(ui_.window->Close1->isEnabled())
+            .arg(ui_.window->Sort1->isEnabled())
+            .arg(ui_.window->File1->defaultAction()->objectName());
     }
     QString Labels() const {
-        return QStringList{window_->Label1->text(), window_->Label2->text(),
-                           window_->Label3->text()}
+        return QStringList{ui_.window->Label1->text(), ui_.window->Label2->text(),
+                           ui_.window->Label3->text()}
             .join(QLatin1Char('|'));
     }
     QString VisibleInstructions() const {
         QStringList visible;
-        for (QLabel* label : {window_->Label4, window_->Label5, window_->Label6}) {
+        for (QLabel* label : {ui_.window->Label4, ui_.window->Label5, ui_.window->Label6}) {
             if (!label->isHidden()) {
                 visible.append(label->objectName());
             }
@@ -76,35 +74,25 @@ private:
 
 private slots:
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        QVERIFY(ui_.Start());
         shapes_ = Path(QStringLiteral("Shapes.pas"));
         QVERIFY(QFile::copy(QStringLiteral(KELVANE_SAMPLES_DIR "/Shapes.pas"), shapes_));
-        dialogs_ = std::make_unique<DialogRecorder>();
-        window_ = std::make_unique<TfrmKelvane>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
-
-    void cleanup() {
-        window_.reset();
-        dialogs_.reset();
-        folder_.reset();
-    }
+    void cleanup() { ui_.Stop(); }
 
     void startsWithNoFile() {
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Kelvane"));
+        QCOMPARE(ui_.window->windowTitle(), QStringLiteral("Kelvane"));
         QCOMPARE(MenuState(), QStringLiteral("close=0 sort=0 default=Open1"));
-        QVERIFY(window_->Open1->isEnabled());
-        QVERIFY(window_->Exit1->isEnabled());
-        QCOMPARE(window_->Help1->defaultAction(), window_->Contents1);
+        QVERIFY(ui_.window->Open1->isEnabled());
+        QVERIFY(ui_.window->Exit1->isEnabled());
+        QCOMPARE(ui_.window->Help1->defaultAction(), ui_.window->Contents1);
         QCOMPARE(Labels(), QStringLiteral("||"));
         QCOMPARE(VisibleInstructions(), QString());
-        QVERIFY(window_->Memo1->isHidden());
-        QCOMPARE(window_->font().pointSize(), 8);
+        QVERIFY(ui_.window->Memo1->isHidden());
+        QCOMPARE(ui_.window->font().pointSize(), 8);
 
         QStringList captions;
-        for (QAction* item : window_->File1->actions()) {
+        for (QAction* item : ui_.window->File1->actions()) {
             captions.append(item->isSeparator()
                                 ? item->objectName()
                                 : item->text() + QLatin1Char(' ') +
@@ -112,56 +100,56 @@ private slots:
         }
         QCOMPARE(captions, (QStringList{"&Open Ctrl+O", "&Close Ctrl+C", "N3", "&Sort Ctrl+S", "N1",
                                         "E&xit "}));
-        QCOMPARE(window_->Panel1->height(), 144);
-        QCOMPARE(window_->Panel3->height(), 144);
-        QCOMPARE(window_->ListBox1->geometry(), QRect(3, 2, 370, 139));
-        QCOMPARE(window_->ListBox2->geometry(), QRect(3, 2, 369, 140));
-        QCOMPARE(window_->ListBox3->geometry(), QRect(3, 2, 368, 140));
-        QCOMPARE(window_->Label4->text(),
+        QCOMPARE(ui_.window->Panel1->height(), 144);
+        QCOMPARE(ui_.window->Panel3->height(), 144);
+        QCOMPARE(ui_.window->ListBox1->geometry(), QRect(3, 2, 370, 139));
+        QCOMPARE(ui_.window->ListBox2->geometry(), QRect(3, 2, 369, 140));
+        QCOMPARE(ui_.window->ListBox3->geometry(), QRect(3, 2, 368, 140));
+        QCOMPARE(ui_.window->Label4->text(),
                  QStringLiteral("Click on any of the units in the list to the left to see the "
                                 "code in the pre and post sorted lists."));
-        QCOMPARE(window_->Label5->text(), kInstruction);
-        QCOMPARE(window_->Label6->text(), kInstruction);
+        QCOMPARE(ui_.window->Label5->text(), kInstruction);
+        QCOMPARE(ui_.window->Label6->text(), kInstruction);
     }
 
     void openLoadsTheFileAndEnablesSort() {
         Open(shapes_);
-        QCOMPARE(dialogs_->shown.size(), 1);
-        const ShownDialog& dialog = dialogs_->shown.first();
+        QCOMPARE(ui_.dialogs->shown.size(), 1);
+        const ShownDialog& dialog = ui_.dialogs->shown.first();
         QCOMPARE(dialog.nameFilters, QStringList{QStringLiteral("Pascal files (*.pas)")});
         QCOMPARE(dialog.fileMode, QFileDialog::ExistingFile);
         QCOMPARE(dialog.directory, QDir::homePath());
 
-        QCOMPARE(window_->ListBox1->model()->rowCount(), 20);
-        QCOMPARE(Rows(window_->ListBox1).at(15), QStringLiteral("constructor TCircle.Create;"));
+        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 20);
+        QCOMPARE(Rows(ui_.window->ListBox1).at(15), QStringLiteral("constructor TCircle.Create;"));
         QCOMPARE(Labels(), QStringLiteral("Pre-sorted line count - 20||"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
+        QCOMPARE(ui_.window->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
         QCOMPARE(VisibleInstructions(), QStringLiteral("Label5"));
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
 
         // The dialog offers the file chosen last.
-        dialogs_->openAnswers.append(QString());
-        window_->Open1Click();
-        QCOMPARE(dialogs_->shown.last().offered, QStringList{shapes_});
+        ui_.dialogs->openAnswers.append(QString());
+        ui_.window->Open1Click();
+        QCOMPARE(ui_.dialogs->shown.last().offered, QStringList{shapes_});
     }
 
     void cancelledOpenChangesNothing() {
         Open(shapes_);
         Open(QString());
-        QCOMPARE(window_->ListBox1->model()->rowCount(), 20);
+        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 20);
         QCOMPARE(Labels(), QStringLiteral("Pre-sorted line count - 20||"));
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
-        QVERIFY(dialogs_->MessageBoxes().isEmpty());
+        QCOMPARE(ui_.window->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
+        QVERIFY(ui_.dialogs->MessageBoxes().isEmpty());
     }
 
     void failedOpenShowsTheErrorAndKeepsTheMenu() {
         Open(shapes_);
-        window_->Sort1Click();
+        ui_.window->Sort1Click();
         const QString missing = Path(QStringLiteral("Gone.pas"));
         Open(missing);
 
-        const QList<ShownDialog> boxes = dialogs_->MessageBoxes();
+        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
         QCOMPARE(boxes.size(), 2);
         const ShownDialog& failure = boxes.last();
         QCOMPARE(failure.title, ApplicationTitle());
@@ -169,52 +157,52 @@ private slots:
         QCOMPARE(failure.buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(failure.text, QStringLiteral("Cannot open file ") + missing + QLatin1Char('.'));
 
-        QCOMPARE(window_->ListBox1->model()->rowCount(), 0);
-        QCOMPARE(window_->ListBox2->model()->rowCount(), 0);
-        QCOMPARE(window_->ListBox3->model()->rowCount(), 0);
+        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 0);
+        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
+        QCOMPARE(ui_.window->ListBox3->model()->rowCount(), 0);
         QCOMPARE(Labels(), QStringLiteral("||"));
         QCOMPARE(VisibleInstructions(), QString());
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
+        QCOMPARE(ui_.window->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
     }
 
     void closeEmptiesTheListsAndKeepsTheCaption() {
         Open(shapes_);
-        window_->Sort1Click();
-        window_->Close1Click();
-        QCOMPARE(window_->ListBox1->model()->rowCount(), 0);
-        QCOMPARE(window_->ListBox2->model()->rowCount(), 0);
-        QCOMPARE(window_->ListBox3->model()->rowCount(), 0);
+        ui_.window->Sort1Click();
+        ui_.window->Close1Click();
+        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 0);
+        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
+        QCOMPARE(ui_.window->ListBox3->model()->rowCount(), 0);
         QCOMPARE(Labels(), QStringLiteral("||"));
         QCOMPARE(VisibleInstructions(), QString());
         QCOMPARE(MenuState(), QStringLiteral("close=0 sort=0 default=Open1"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
+        QCOMPARE(ui_.window->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
     }
 
     void sortFillsTheIndexAndWritesTheFile() {
         Open(shapes_);
         QCursor* cursorDuringMessage = nullptr;
         Qt::CursorShape shapeDuringMessage = Qt::ArrowCursor;
-        dialogs_->whileShown = [&](QDialog&) {
+        ui_.dialogs->whileShown = [&](QDialog&) {
             cursorDuringMessage = QApplication::overrideCursor();
             if (cursorDuringMessage != nullptr) {
                 shapeDuringMessage = cursorDuringMessage->shape();
             }
         };
-        window_->Sort1Click();
+        ui_.window->Sort1Click();
 
-        QCOMPARE(Rows(window_->ListBox2),
+        QCOMPARE(Rows(ui_.window->ListBox2),
                  (QStringList{". function Area 10 13 6", "TCircle constructor Create 14 18 10",
                               "TSquare procedure Draw 6 9 15"}));
         QCOMPARE(Labels(), QStringLiteral("Pre-sorted line count - 20|Unit count - 3|"
                                           "Post-sorted line count - 20"));
         QCOMPARE(VisibleInstructions(), QStringLiteral("Label4 Label5 Label6"));
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
-        QCOMPARE(window_->ListBox1->SelectedRow(), 6);
-        QCOMPARE(Rows(window_->ListBox3).at(6),
+        QCOMPARE(ui_.window->ListBox1->SelectedRow(), 6);
+        QCOMPARE(Rows(ui_.window->ListBox3).at(6),
                  QStringLiteral("function Area(R: Integer): Integer;"));
 
-        const QList<ShownDialog> boxes = dialogs_->MessageBoxes();
+        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().title, QStringLiteral("Information"));
         QCOMPARE(boxes.first().icon, QMessageBox::Information);
@@ -226,17 +214,17 @@ private slots:
         QVERIFY(cursorDuringMessage != nullptr);
         QCOMPARE(shapeDuringMessage, Qt::WaitCursor);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QVERIFY(window_->Memo1->isHidden());
+        QVERIFY(ui_.window->Memo1->isHidden());
     }
 
     void sortLetsEventsRunAsEntriesArrive() {
         Open(shapes_);
         int rowsWhenEventsRan = -1;
         QTimer::singleShot(0, this,
-                           [&] { rowsWhenEventsRan = window_->ListBox2->model()->rowCount(); });
-        window_->Sort1Click();
+                           [&] { rowsWhenEventsRan = ui_.window->ListBox2->model()->rowCount(); });
+        ui_.window->Sort1Click();
         QCOMPARE(rowsWhenEventsRan, 1);
-        QCOMPARE(window_->ListBox2->model()->rowCount(), 3);
+        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 3);
     }
 
     void failedSortShowsStopBoxWithoutAddedFullStop() {
@@ -244,16 +232,16 @@ private slots:
         const QString path = Path(QStringLiteral("Early.pas"));
         WriteFile(path, CrLfLines({"end.", "", "implementation"}));
         Open(path);
-        window_->Sort1Click();
+        ui_.window->Sort1Click();
 
-        const QList<ShownDialog> boxes = dialogs_->MessageBoxes();
+        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().title, ApplicationTitle());
         QCOMPARE(boxes.first().icon, QMessageBox::Critical);
         QCOMPARE(boxes.first().text, QStringLiteral("List index out of bounds (-1)"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QCOMPARE(VisibleInstructions(), QStringLiteral("Label5"));
-        QCOMPARE(window_->ListBox2->model()->rowCount(), 0);
+        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
     }
 
@@ -280,43 +268,43 @@ private slots:
         Open(shapes_);
         const QString other = Path(QStringLiteral("Other.pas"));
         WriteFile(other, CrLfLines({"unit Other;"}));
-        dialogs_->openAnswers.append(other);
+        ui_.dialogs->openAnswers.append(other);
         int boxesSeen = 0;
-        dialogs_->whileShown = [&](QDialog&) {
+        ui_.dialogs->whileShown = [&](QDialog&) {
             if (++boxesSeen == 1) {
-                window_->Close1->trigger();
-                window_->Open1->trigger();
-                window_->Sort1->trigger();
-                window_->Exit1->trigger();
+                ui_.window->Close1->trigger();
+                ui_.window->Open1->trigger();
+                ui_.window->Sort1->trigger();
+                ui_.window->Exit1->trigger();
             }
         };
-        window_->Sort1Click();
+        ui_.window->Sort1Click();
         // The open dialog of the first Open and the Sort's outcome, nothing more.
-        QCOMPARE(dialogs_->shown.size(), 2);
-        QCOMPARE(dialogs_->MessageBoxes().size(), 1);
-        QCOMPARE(window_->ListBox1->model()->rowCount(), 20);
-        QCOMPARE(window_->ListBox2->model()->rowCount(), 3);
+        QCOMPARE(ui_.dialogs->shown.size(), 2);
+        QCOMPARE(ui_.dialogs->MessageBoxes().size(), 1);
+        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 20);
+        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 3);
         // Exit chosen during the Sort closes the window once the Sort is done.
-        QVERIFY(window_->isHidden());
+        QVERIFY(ui_.window->isHidden());
     }
 
     void shortcutsReachTheMenuFromEveryControl() {
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        ui_.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui_.window.get()));
 
         // Disabled items: their keys do nothing, wherever the focus is.
-        window_->ListBox1->setFocus();
-        QTest::keyClick(window_->ListBox1, Qt::Key_S, Qt::ControlModifier);
-        QTest::keyClick(window_->ListBox1, Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(dialogs_->shown.isEmpty());
+        ui_.window->ListBox1->setFocus();
+        QTest::keyClick(ui_.window->ListBox1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(ui_.window->ListBox1, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(ui_.dialogs->shown.isEmpty());
 
-        dialogs_->openAnswers.append(shapes_);
-        QTest::keyClick(window_->ListBox2, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(window_->ListBox1->model()->rowCount(), 20);
-        QTest::keyClick(window_->ListBox3, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(window_->ListBox2->model()->rowCount(), 3);
-        QTest::keyClick(window_->ListBox1, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(window_->ListBox1->model()->rowCount(), 0);
+        ui_.dialogs->openAnswers.append(shapes_);
+        QTest::keyClick(ui_.window->ListBox2, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 20);
+        QTest::keyClick(ui_.window->ListBox3, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 3);
+        QTest::keyClick(ui_.window->ListBox1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 0);
         QCOMPARE(MenuState(), QStringLiteral("close=0 sort=0 default=Open1"));
     }
 };
