@@ -1,5 +1,6 @@
 // File input and output of LineList: reading and splitting a whole file, and writing the
 // text form so that the target is replaced whole or left exactly as it was.
+#include "Block64.h"
 #include "EngineError.h"
 #include "LineList.h"
 #include "ReplacementFile.h"
@@ -24,10 +25,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kelvane {
 namespace {
@@ -216,16 +213,16 @@ public:
 
     SplitResult Run() {
         std::size_t i = 0;
-#if defined(__SSE2__)
         // Sixty-four bytes at a time: most of them are neither CR nor LF. The LF of a CR LF
         // is dropped from the breaks, so that each line costs one step.
         std::uint64_t crBefore = 0; // the last byte of the block before was a CR
         for (; i + 64 <= size_; i += 64) {
-            const Masks block = MasksAt(data_ + i);
-            std::uint64_t cr = block.cr;
-            std::uint64_t lf = block.lf;
-            if (block.nul != 0) {
-                const std::uint64_t beforeNul = (block.nul & (0 - block.nul)) - 1;
+            const Block64 block(data_ + i);
+            std::uint64_t cr = block.Where('\r');
+            std::uint64_t lf = block.Where('\n');
+            const std::uint64_t nul = block.Where('\0');
+            if (nul != 0) {
+                const std::uint64_t beforeNul = (nul & (0 - nul)) - 1;
                 cr &= beforeNul;
                 lf &= beforeNul;
             }
@@ -235,11 +232,10 @@ public:
                 EndLineAt(i + static_cast<std::size_t>(std::countr_zero(breaks)));
                 breaks &= breaks - 1;
             }
-            if (block.nul != 0) {
-                return Finish(i + static_cast<std::size_t>(std::countr_zero(block.nul)));
+            if (nul != 0) {
+                return Finish(i + static_cast<std::size_t>(std::countr_zero(nul)));
             }
         }
-#endif
         for (; i < size_; ++i) {
             const char c = data_[i];
             if (c == '\0') {
@@ -253,37 +249,6 @@ public:
     }
 
 private:
-#if defined(__SSE2__)
-    struct Masks {
-        std::uint64_t cr = 0;
-        std::uint64_t lf = 0;
-        std::uint64_t nul = 0;
-    };
-    static Masks MasksAt(const char* at) {
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i nul = _mm_setzero_si128();
-        Masks masks;
-        const __m128i blocks[4] = {
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32)),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48)),
-        };
-        const auto bits = [&blocks](__m128i byte) {
-            const auto part = [&](int k) {
-                return static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-                           _mm_movemask_epi8(_mm_cmpeq_epi8(blocks[k], byte))))
-                       << (16 * k);
-            };
-            return part(0) | part(1) | part(2) | part(3);
-        };
-        masks.cr = bits(cr);
-        masks.lf = bits(lf);
-        masks.nul = bits(nul);
-        return masks;
-    }
-#endif
     // The line ends at the break at `at`; the next one begins after the break, which is
     // two bytes long for a CR LF.
     void EndLineAt(std::size_t at) {

@@ -1,13 +1,11 @@
 #include "Words.h"
 
+#include "Block64.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kelvane {
 
@@ -37,24 +35,10 @@ std::uint64_t LowBits(std::size_t count) {
 // Bit i is set where byte i of text, of at most 64 bytes, is a space.
 std::uint64_t SpaceMask(std::string_view text) {
     char bytes[64] = {};
-    std::memcpy(bytes, text.data(), text.size());
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        mask |= static_cast<std::uint64_t>(
-                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, space))))
-                << (16 * part);
+    if (!text.empty()) {
+        std::memcpy(bytes, text.data(), text.size());
     }
-    return mask;
-#else
-    std::uint64_t mask = 0;
-    for (int i = 0; i < 64; ++i) {
-        mask |= std::uint64_t{bytes[i] == ' '} << i;
-    }
-    return mask;
-#endif
+    return Block64(bytes).Where(' ');
 }
 
 // Text of up to 64 bytes: a word begins at a set bit of letters that follows a clear one.
