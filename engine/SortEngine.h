@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,6 +105,18 @@ void ScanUnits(SortJob& job);
 void RecordUnit(SortJob& job, int line);
 /// Builds PendingEntry (object, kind, name, first line) from a header or end line.
 void ParseUnitHeader(ScanState& state, std::string_view line);
+
+/// The words of a header or end line that its index entry is made of, as views of the line.
+struct UnitHeaderFields {
+    std::string_view Kind;
+    std::string_view Object = ".";
+    std::string_view Name;
+};
+UnitHeaderFields ReadUnitHeader(std::string_view line);
+/// "object kind name start", and " end" when given, written into room (grown when too
+/// short, never shrunk); the view is the entry's part of room.
+std::string_view JoinEntry(std::string& room, const UnitHeaderFields& fields, int start,
+                           std::optional<int> end);
 /// Assembles, checks and writes the sorted file.
 SortOutcome BuildSortedFile(SortJob& job);
 

@@ -2,9 +2,6 @@
 #include "SortEngine.h"
 #include "Words.h"
 
-#include <charconv>
-#include <iterator>
-#include <string>
 
 namespace kelvane {
 
@@ -58,34 +55,6 @@ int UnitBoundaries::FindUnitStart(int line) {
         ThrowListIndexOutOfBounds(-1);
     }
     return line;
-}
-
-void RecordUnit(SortJob& job, int line) {
-    ScanState& state = job.State;
-    // The unit that begins here closes the one before: one answer serves both.
-    const int unitStart = job.Boundaries.FindUnitStart(line);
-    if (!state.PendingEntry.empty()) {
-        state.UnitEnd = unitStart - 1;
-        // The closed entry is built in place; a refused entry leaves PendingEntry as it was.
-        const std::size_t pendingLength = state.PendingEntry.size();
-        char digits[16];
-        const auto end = std::to_chars(std::begin(digits), std::end(digits), state.UnitEnd).ptr;
-        state.PendingEntry.append(" ").append(digits, end);
-        try {
-            job.Index.Add(state.PendingEntry);
-        } catch (...) {
-            state.PendingEntry.resize(pendingLength);
-            throw;
-        }
-        job.Reporter.EntryAdded(job.Index.Count() - 3);
-        job.Reporter.Yield();
-        state.PendingEntry.clear();
-    }
-    state.UnitStart = unitStart;
-    if (state.FirstUnitStart == 0) {
-        state.FirstUnitStart = state.UnitStart;
-    }
-    ParseUnitHeader(state, job.Source.View(line));
 }
 
 } // namespace kelvane

@@ -1,9 +1,13 @@
+#include "Block64.h"
 #include "SortEngine.h"
 #include "Words.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -52,44 +56,107 @@ char* Put(char* out, std::string_view text) {
     return out + text.size();
 }
 
-} // namespace
+bool IsSection(std::string_view line) {
+    // Only a line that begins with i or f, in either case, can be one.
+    const char first = line.empty() ? '\0' : static_cast<char>(line[0] | 0x20);
+    return (first == 'i' && StartsWithFolded(line, "INITIALIZATION")) ||
+           (first == 'f' && StartsWithFolded(line, "FINALIZATION"));
+}
 
-void ParseUnitHeader(ScanState& state, std::string_view line) {
-    // Initialization and finalization are given the kind "," (it sorts before every
-    // routine) as a word of its own in front of the line, and a closing ";" so that the cut
-    // keeps their whole line. The fields are taken as views of the line: no copies.
-    const bool section =
-        StartsWithFolded(line, "INITIALIZATION") || StartsWithFolded(line, "FINALIZATION");
+// Any line, a byte at a time.
+UnitHeaderFields FieldsOf(std::string_view line, bool section) {
     const int kindWords = section ? 1 : 0;
-    const std::string_view kind = section ? std::string_view(",") : FirstWord(line);
+    UnitHeaderFields fields;
+    fields.Kind = section ? std::string_view(",") : FirstWord(line);
     std::string_view cut = CutHeader(line);
     if (section && cut.empty() && line.find_first_of("(:;") == std::string_view::npos) {
         cut = line;
     }
-    std::string_view object = ".";
-    std::string_view name;
     // The first dot of the cut counts as a space between object and name.
     if (const auto dot = cut.find('.'); dot != std::string_view::npos) {
-        std::tie(object, name) = TwoWordsView(cut, 2 - kindWords, dot);
+        std::tie(fields.Object, fields.Name) = TwoWordsView(cut, 2 - kindWords, dot);
     } else {
-        name = GetWordView(cut, 2 - kindWords);
+        fields.Name = GetWordView(cut, 2 - kindWords);
     }
-    state.UnitKind.assign(kind);
-    state.ObjectName.assign(object);
-    state.UnitName.assign(name);
-    char digits[16];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), state.UnitStart).ptr;
-    const std::string_view start(digits, static_cast<std::size_t>(end - digits));
-    // Built in one go: this runs for every code unit of the file.
-    std::string& entry = state.PendingEntry;
-    entry.resize(object.size() + kind.size() + name.size() + start.size() + 3);
-    char* out = Put(entry.data(), object);
-    *out++ = ' ';
-    out = Put(out, kind);
-    *out++ = ' ';
-    out = Put(out, name);
-    *out++ = ' ';
-    Put(out, start);
+    return fields;
+}
+
+// The same fields from one look at a line of at most 64 bytes: the header of nearly every
+// code unit, and every code unit of a file passes here.
+UnitHeaderFields ShortFieldsOf(std::string_view line, bool section) {
+    char bytes[64] = {};
+    std::memcpy(bytes, line.data(), line.size());
+    const Block64 block(bytes);
+    const std::uint64_t spaces = block.Where(' ');
+    std::uint64_t stop = block.Where('(');
+    stop = stop != 0 ? stop : block.Where(':');
+    stop = stop != 0 ? stop : block.Where(';');
+    const std::size_t cutLength = stop != 0 ? static_cast<std::size_t>(std::countr_zero(stop))
+                                  : section ? line.size()
+                                            : 0;
+    const std::uint64_t inCut = LowBits(cutLength);
+    const std::uint64_t dots = block.Where('.') & inCut;
+    const std::uint64_t firstDot = dots & (~dots + 1);
+    const std::uint64_t letters = ~(spaces | firstDot) & inCut;
+    const std::string_view cut = line.substr(0, cutLength);
+    UnitHeaderFields fields;
+    fields.Kind = section ? std::string_view(",")
+                          : TwoWordsByMask(line, ~spaces & LowBits(line.size()), 1).first;
+    const auto [first, second] = TwoWordsByMask(cut, letters, section ? 1 : 2);
+    if (firstDot != 0) {
+        fields.Object = first;
+        fields.Name = second;
+    } else {
+        fields.Name = first;
+    }
+    return fields;
+}
+
+} // namespace
+
+UnitHeaderFields ReadUnitHeader(std::string_view line) {
+    // Initialization and finalization are given the kind "," (it sorts before every
+    // routine) as a word of its own in front of the line, and a closing ";" so that the cut
+    // keeps their whole line. The fields are taken as views of the line: no copies.
+    const bool section = IsSection(line);
+    return line.size() <= 64 ? ShortFieldsOf(line, section) : FieldsOf(line, section);
+}
+
+std::string_view JoinEntry(std::string& room, const UnitHeaderFields& fields, int start,
+                           std::optional<int> end) {
+    char digits[2][16];
+    const auto text = [&digits](int slot, int value) {
+        const auto last =
+            std::to_chars(std::begin(digits[slot]), std::end(digits[slot]), value).ptr;
+        return std::string_view(digits[slot], static_cast<std::size_t>(last - digits[slot]));
+    };
+    const std::string_view pieces[] = {fields.Object, fields.Kind, fields.Name, text(0, start),
+                                       end ? text(1, *end) : std::string_view()};
+    const std::size_t count = end ? 5 : 4;
+    std::size_t length = count - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        length += pieces[i].size();
+    }
+    // The room only grows: this runs for every code unit of a file.
+    if (room.size() < length) {
+        room.resize(length);
+    }
+    char* out = Put(room.data(), pieces[0]);
+    for (std::size_t i = 1; i < count; ++i) {
+        *out++ = ' ';
+        out = Put(out, pieces[i]);
+    }
+    return std::string_view(room.data(), length);
+}
+
+void ParseUnitHeader(ScanState& state, std::string_view line) {
+    const UnitHeaderFields fields = ReadUnitHeader(line);
+    state.UnitKind.assign(fields.Kind);
+    state.ObjectName.assign(fields.Object);
+    state.UnitName.assign(fields.Name);
+    const std::size_t length =
+        JoinEntry(state.PendingEntry, fields, state.UnitStart, std::nullopt).size();
+    state.PendingEntry.resize(length);
 }
 
 } // namespace kelvane

@@ -1,5 +1,6 @@
 #include "EngineError.h"
 #include "SortEngine.h"
+#include "UnitRecorder.h"
 #include "Words.h"
 
 #include <cstdint>
@@ -136,17 +137,10 @@ Marks MarkLines(const LineList& source) {
     return marks;
 }
 
-} // namespace
-
-void ScanUnits(SortJob& job) {
+// Every unit from the marks, closed against the end line; an error where the lines say so.
+void RecordUnits(SortJob& job, const Marks& marks, UnitRecorder& recorder) {
     ScanState& state = job.State;
     const int count = job.Source.Count();
-    // Room for the index up front, generously: what is not filled is never touched, and the
-    // list is not copied over and over as it grows. Assembly later adds a longer copy of
-    // every entry, so the room is for both.
-    job.Index.Reserve(static_cast<std::size_t>(count) / 8,
-                      static_cast<std::size_t>(job.Source.TextLength() / 2));
-    const Marks marks = MarkLines(job.Source);
     bool endFound = false;
     for (int i = 0; i < count; ++i) {
         const std::uint8_t mark = marks[static_cast<std::size_t>(i)];
@@ -159,7 +153,7 @@ void ScanUnits(SortJob& job) {
             break;
         }
         if ((mark & kUnitHeaderLine) != 0 && state.ImplementationLine > 0) {
-            RecordUnit(job, i);
+            recorder.Record(i);
         }
         job.Boundaries.FoldLine(i, (mark & kBlankLine) != 0, (mark & kCommentStartLine) != 0);
     }
@@ -168,7 +162,26 @@ void ScanUnits(SortJob& job) {
     if (!endFound) {
         ThrowNoEndLine();
     }
-    RecordUnit(job, state.EndLine);
+    recorder.Record(state.EndLine);
+}
+
+} // namespace
+
+void ScanUnits(SortJob& job) {
+    // Room for the index up front, generously: what is not filled is never touched, and the
+    // list is not copied over and over as it grows. Assembly later adds a longer copy of
+    // every entry, so the room is for both.
+    job.Index.Reserve(static_cast<std::size_t>(job.Source.Count()) / 8,
+                      static_cast<std::size_t>(job.Source.TextLength() / 2));
+    const Marks marks = MarkLines(job.Source);
+    UnitRecorder recorder(job);
+    try {
+        RecordUnits(job, marks, recorder);
+    } catch (...) {
+        recorder.Finish();
+        throw;
+    }
+    recorder.Finish();
 }
 
 } // namespace kelvane

@@ -28,10 +28,6 @@ std::string_view GetWordView(std::string_view text, int n) {
 
 namespace {
 
-std::uint64_t LowBits(std::size_t count) {
-    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-}
-
 // Bit i is set where byte i of text, of at most 64 bytes, is a space.
 std::uint64_t SpaceMask(std::string_view text) {
     char bytes[64] = {};
@@ -39,26 +35,6 @@ std::uint64_t SpaceMask(std::string_view text) {
         std::memcpy(bytes, text.data(), text.size());
     }
     return Block64(bytes).Where(' ');
-}
-
-// Text of up to 64 bytes: a word begins at a set bit of letters that follows a clear one.
-std::pair<std::string_view, std::string_view> TwoWordsByMask(std::string_view text,
-                                                             std::uint64_t letters, int n) {
-    std::uint64_t starts = letters & ~(letters << 1);
-    for (int skip = 1; skip < n && starts != 0; ++skip) {
-        starts &= starts - 1;
-    }
-    std::string_view words[2];
-    for (std::string_view& word : words) {
-        if (starts == 0) {
-            break;
-        }
-        const int start = std::countr_zero(starts);
-        const int length = std::countr_one(letters >> start);
-        word = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-        starts &= starts - 1;
-    }
-    return {words[0], words[1]};
 }
 
 // Any text: the part before alsoSpace and the part after it are read in turn, since no word

@@ -41,6 +41,15 @@ TEST(ParseUnitHeaderTest, BuildsObjectKindNameAndFirstLine) {
         {"procedure Scale(F: Real = 1.5);", "procedure", ".", "Scale", ". procedure Scale 12"},
         {"procedure TFoo.Bar", "procedure", ".", "", ". procedure  12"},
         {"end.", "end.", ".", "", ". end.  12"},
+        // Longer than 64 bytes, and exactly 64 with the cut at its last byte.
+        {"procedure TDocumentWindowController.RefreshEveryPanel(const AReason: string);",
+         "procedure", "TDocumentWindowController", "RefreshEveryPanel",
+         "TDocumentWindowController procedure RefreshEveryPanel 12"},
+        {"finalization // the shared caches and the log are released here, in this order", ",", ".",
+         "finalization", ". , finalization 12"},
+        {"procedure TDocumentWindowController.RefreshEveryPanelOnTheForms;", "procedure",
+         "TDocumentWindowController", "RefreshEveryPanelOnTheForms",
+         "TDocumentWindowController procedure RefreshEveryPanelOnTheForms 12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("header '" + c.header + "'");

@@ -1,3 +1,4 @@
+#include "EngineError.h"
 #include "SortEngine.h"
 #include "TestSupport.h"
 
@@ -122,6 +123,36 @@ TEST(UnitScanTest, RecordsHeadersFromTheFirstImplementationLineToTheEndLine) {
         EXPECT_EQ(lists.State.FirstUnitStart, c.firstUnitStart);
         EXPECT_EQ(lists.State.EndLine, c.endLine);
     }
+}
+
+// What the scan state holds once a scan is over, however it ended: the last header read,
+// as if each header had gone through RecordUnit on its own.
+TEST(UnitScanTest, TheStateHoldsTheLastHeaderReadHoweverTheScanEnds) {
+    SortLists lists;
+    lists.Source = LinesOf({"{ top }", "implementation", "", "procedure TFoo.Bar(X: Integer);",
+                            "begin", "end;", "procedure Baz;", "", "end."});
+    SortJob job = lists.Job();
+    // The walk up from the second header reaches the comment at line 0.
+    EXPECT_THROW(ScanUnits(job), EngineError);
+    EXPECT_EQ(lists.Index.Count(), 0);
+    EXPECT_EQ(lists.State.UnitKind, "procedure");
+    EXPECT_EQ(lists.State.ObjectName, "TFoo");
+    EXPECT_EQ(lists.State.UnitName, "Bar");
+    EXPECT_EQ(lists.State.PendingEntry, "TFoo procedure Bar 3");
+    EXPECT_EQ(lists.State.UnitStart, 3);
+
+    SortLists ended;
+    ended.Source = LinesOf({"unit U;", "implementation", "", "procedure TFoo.Bar;", "", "end."});
+    ended.State.PendingEntry = "left over 9";
+    SortJob again = ended.Job();
+    ScanUnits(again);
+    // An entry the state held before the scan is closed by the first header, as it stands.
+    EXPECT_EQ(LinesIn(ended.Index), (Lines{"left over 9 2", "TFoo procedure Bar 3 4"}));
+    EXPECT_EQ(ended.State.UnitKind, "end.");
+    EXPECT_EQ(ended.State.ObjectName, ".");
+    EXPECT_EQ(ended.State.UnitName, "");
+    EXPECT_EQ(ended.State.PendingEntry, ". end.  5");
+    EXPECT_EQ(ended.State.UnitEnd, 4);
 }
 
 } // namespace
