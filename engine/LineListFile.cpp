@@ -289,7 +289,12 @@ bool WriteRun(TextPieces& pieces, const Block& block, Run run) {
     const auto* const spans = block.spans.data();
     const auto last = spans[run.first + run.count - 1];
     if (block.crLfBetween) {
-        // Every line of the run but the last stands in the buffer with its CR LF.
+        // Every line of the run stands in the buffer with its CR LF, the last line of the
+        // block perhaps without: only that one is looked at, so that the text itself is
+        // read by the write alone.
+        if (run.first + run.count < block.spans.size()) {
+            return pieces.Piece(spans[run.first].offset, last.offset + last.length + 2);
+        }
         if (!pieces.Piece(spans[run.first].offset, last.offset)) {
             return false;
         }
@@ -471,8 +476,13 @@ struct LineList::TextStream::State {
                 runs = std::move(queue.front());
                 queue.pop_front();
             }
-            for (const Run run : runs) {
-                written = written && WriteRun(pieces, *block, run);
+            // The places of the lines a few runs ahead are fetched while these are written.
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t r = 0; r < runs.size() && written; ++r) {
+                if (r + kAhead < runs.size()) {
+                    PrefetchForRead(block->spans.data() + runs[r + kAhead].first);
+                }
+                written = WriteRun(pieces, *block, runs[r]);
             }
         }
         written = written && pieces.Finish();

@@ -186,6 +186,7 @@ TEST(LineListFileTest, LinesCopiedFromALoadedFileKeepTheirTextAndLengths) {
     const std::string files[] = {
         "l0\r\nl1\r\n\r\nl3 x\r\nl4\r\nl5\r\nlong line 6\r\nl7\r\n\r\nl9\r\n"s,
         "l0\nl1\r\n\rl3 x\nl4\r\nl5\nlong line 6\rl7\n\nl9"s,
+        "l0\r\nl1\r\n\r\nl3 x\r\nl4\r\nl5\r\nlong line 6\r\nl7\r\n\r\nl9"s,
     };
     const std::pair<int, int> ranges[] = {{2, 4}, {5, 6}, {0, 1}, {7, 9}, {3, 3}, {4, 5}};
     TempFolder folder;
@@ -223,23 +224,28 @@ TEST(LineListFileTest, LinesCopiedFromALoadedFileKeepTheirTextAndLengths) {
 // text form of those lines in that order; the stream keeps the lines it started with.
 TEST(LineListFileTest, StreamedRangesWriteTheirLinesInOrder) {
     TempFolder folder;
-    WriteBytes(folder / "in.pas", "a\r\nb\nc\r\n\r\ne");
-    LineList source;
-    source.LoadFromFile(folder / "in.pas");
-    const int fd = ::open((folder / "out.pas").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    {
-        const auto stream = source.StreamText(fd);
-        ASSERT_NE(stream, nullptr);
-        stream->Add(3, 4);
-        stream->Add(0, 0);
-        source.Put(1, "changed later");
-        stream->Add(1, 2);
-        EXPECT_TRUE(stream->Finish());
+    // Mixed line breaks, and CR LF throughout with and without one after the last line.
+    for (const char* bytes :
+         {"a\r\nb\nc\r\n\r\ne", "a\r\nb\r\nc\r\n\r\ne", "a\r\nb\r\nc\r\n\r\ne\r\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
+        WriteBytes(folder / "in.pas", bytes);
+        LineList source;
+        source.LoadFromFile(folder / "in.pas");
+        const int fd = ::open((folder / "out.pas").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        {
+            const auto stream = source.StreamText(fd);
+            ASSERT_NE(stream, nullptr);
+            stream->Add(3, 4);
+            stream->Add(0, 0);
+            source.Put(1, "changed later");
+            stream->Add(1, 2);
+            EXPECT_TRUE(stream->Finish());
+        }
+        ::close(fd);
+        EXPECT_EQ(ReadBytes(folder / "out.pas"), "\r\ne\r\na\r\nb\r\nc\r\n");
     }
-    ::close(fd);
-    EXPECT_EQ(ReadBytes(folder / "out.pas"), "\r\ne\r\na\r\nb\r\nc\r\n");
-    EXPECT_EQ(LinesOf({"x"}).StreamText(fd), nullptr);
+    EXPECT_EQ(LinesOf({"x"}).StreamText(-1), nullptr);
 }
 
 TEST(LineListTest, PositionsOutsideTheListFailWithThePositionAsked) {
