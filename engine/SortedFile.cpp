@@ -173,6 +173,9 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
     for (int position = 0; position < count; ++position) {
         PlainLines& slot = ahead[static_cast<std::size_t>(position % kAhead)];
         const PlainLines lines = slot;
+        if (position + 2 * kAhead < count) {
+            PrefetchForRead(job.Index.View(position + 2 * kAhead).data());
+        }
         if (position + kAhead < count) {
             slot = PlainLinesOf(job.Index.View(position + kAhead));
             job.Source.Prefetch(slot.first, slot.last);

@@ -2,7 +2,6 @@
 #include "SortEngine.h"
 #include "Words.h"
 
-
 namespace kelvane {
 
 namespace {
