@@ -87,6 +87,8 @@ public:
     /// it started, whatever happens to the list afterwards.
     std::unique_ptr<TextStream> StreamText(int fd) const;
 
+    class SortAhead;
+
     bool Sorted() const { return sorted_; }
     /// Whether View and Count change nothing inside the list, so that several threads may
     /// read it at once while nothing changes it.
@@ -121,6 +123,9 @@ private:
     };
 
     std::string_view ViewOf(Span span) const { return {data_ + span.offset, span.length}; }
+    // Whether Add of a line of length bytes leaves the bytes of the lines already held
+    // where they are.
+    bool AddKeepsBytes(std::size_t length) const;
     // The buffer to append to: a buffer shared with another list is never changed, so a
     // list that shares one takes a copy of it first.
     Bytes& OwnBytes();
@@ -206,6 +211,34 @@ public:
     bool Finish();
 
 private:
+    std::unique_ptr<State> state_;
+};
+
+/// Sorts the lines of a list filled line by line at its end on a thread of its own while
+/// they come, so that switching Sorted on afterwards has little left to do: the lines go
+/// in through Add here, and SetSorted here switches the list over. Meanwhile the list may
+/// be read, and any other change must leave its bytes where they are (a Put into reserved
+/// room does); such a change is noticed, and the list is then sorted the usual way, as is
+/// a list whose bytes an Add here would move.
+class LineList::SortAhead {
+public:
+    explicit SortAhead(LineList& list);
+    /// Waits for the sorting thread.
+    ~SortAhead();
+    SortAhead(const SortAhead&) = delete;
+    SortAhead& operator=(const SortAhead&) = delete;
+
+    /// The list's Add; the line is then sorted ahead.
+    void Add(std::string_view line);
+    /// The list's SetSorted(true), in the order found ahead where it fits the list.
+    void SetSorted();
+    /// Drops what was sorted ahead, for a list that starts again from empty.
+    void Reset();
+
+    struct State;
+
+private:
+    LineList& list_;
     std::unique_ptr<State> state_;
 };
 

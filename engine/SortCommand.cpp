@@ -26,6 +26,7 @@ SortOutcome SortCommand(SortJob& job) {
     // first one built from the end line.
     job.State = ScanState{};
     job.Boundaries.Reset();
+    job.IndexAhead.Reset();
     job.Index.Clear();
     job.Reporter.ListReset(SortedListId::Index);
     job.SortedList.Clear();
@@ -35,7 +36,7 @@ SortOutcome SortCommand(SortJob& job) {
 
     job.Reporter.SelectSourceLine(job.State.ImplementationLine);
     job.Reporter.SelectSourceLine(job.State.FirstUnitStart);
-    job.Index.SetSorted(true);
+    job.IndexAhead.SetSorted();
     job.Reporter.ListReset(SortedListId::Index);
     job.Reporter.Yield();
     job.Reporter.SetUnitCountText("Unit count - " + std::to_string(job.Index.Count()));

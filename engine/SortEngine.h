@@ -91,6 +91,8 @@ struct SortJob {
     /// Defaults to saving the sorted list under the output path.
     OutputWriter WriteOutput;
     UnitBoundaries Boundaries{Source};
+    /// The scan adds the index entries through here, so that they are sorted while it runs.
+    LineList::SortAhead IndexAhead{Index};
 };
 
 enum class SortOutcome { Written, CheckFailed };

@@ -13,10 +13,10 @@ void UnitRecorder::Record(int line) {
         const int unitEnd = unitStart - 1;
         state.UnitEnd = unitEnd;
         if (headerRead_) {
-            job_.Index.Add(JoinEntry(room_, fields_, state.UnitStart, unitEnd));
+            job_.IndexAhead.Add(JoinEntry(room_, fields_, state.UnitStart, unitEnd));
         } else {
             // An entry left in the state before this recorder started is closed as it stands.
-            job_.Index.Add(state.PendingEntry + " " + std::to_string(unitEnd));
+            job_.IndexAhead.Add(state.PendingEntry + " " + std::to_string(unitEnd));
             state.PendingEntry.clear();
         }
         job_.Reporter.EntryAdded(job_.Index.Count() - 3);

@@ -99,6 +99,68 @@ TEST(IndexOrderTest, RandomAddsInSortedModeMatchAStableSort) {
     }
 }
 
+// Lines sorted ahead while they are added end in the order of a stable sort, whether the
+// list keeps its bytes where they are (room reserved), outgrows its room, is changed behind
+// the sorter's back or starts again: in each case as if SetSorted(true) had done it all.
+TEST(IndexOrderTest, SortingAheadGivesTheOrderOfAStableSort) {
+    const std::string alphabet = " .,0 9aAzZ\x80\xff";
+    std::mt19937 random(11);
+    const auto text = [&] {
+        std::string made;
+        const int length = std::uniform_int_distribution<int>(0, 4)(random);
+        for (int k = 0; k < length; ++k) {
+            made += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() -
+                                                                               1)(random)];
+        }
+        return made;
+    };
+    enum class Then { Nothing, OutgrowsItsRoom, ChangedBehind, StartsAgain };
+    const struct {
+        int count;
+        bool reserved;
+        Then then;
+    } cases[] = {
+        {0, true, Then::Nothing},           {100, true, Then::Nothing},
+        {4096, true, Then::Nothing},        {30001, true, Then::Nothing},
+        {30001, false, Then::Nothing},      {20000, true, Then::OutgrowsItsRoom},
+        {20000, true, Then::ChangedBehind}, {20000, true, Then::StartsAgain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.count << " lines, then " << static_cast<int>(c.then));
+        LineList list;
+        if (c.reserved) {
+            list.Reserve(static_cast<std::size_t>(c.count), static_cast<std::size_t>(c.count) * 4);
+        }
+        Lines added;
+        LineList::SortAhead ahead(list);
+        for (int i = 0; i < c.count; ++i) {
+            added.push_back(text());
+            ahead.Add(added.back());
+            if (i != c.count / 2) {
+                continue;
+            }
+            if (c.then == Then::OutgrowsItsRoom) {
+                added.push_back(std::string(static_cast<std::size_t>(c.count) * 8, 'x'));
+                ahead.Add(added.back());
+            } else if (c.then == Then::ChangedBehind) {
+                list.Put(0, "changed");
+                added[0] = "changed";
+            } else if (c.then == Then::StartsAgain) {
+                ahead.Reset();
+                list.Clear();
+                added.clear();
+            }
+        }
+        ahead.SetSorted();
+        Lines expected = added;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return EntryLess(a, b); });
+        EXPECT_TRUE(list.Sorted());
+        ASSERT_EQ(LinesIn(list), expected);
+    }
+}
+
 TEST(CollationTest, OrdersSpaceThenPunctuationThenDigitsThenLettersThenHighBytes) {
     using namespace std::string_literals;
     const struct {
