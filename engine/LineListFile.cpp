@@ -6,6 +6,7 @@
 #include "ReplacementFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <system_error>
@@ -321,30 +323,69 @@ std::size_t LineStartFrom(std::string_view text, std::size_t from) {
     return text.size();
 }
 
-// Splits text into spans; a long text is split in two parts at once, the second on a thread
-// of its own, and its lines joined to the first part's. A NUL in the first part ends the
-// text there, as it would for one split.
-template <typename Spans> SplitResult SplitLines(std::string_view text, Spans& spans) {
-    constexpr std::size_t kShareFrom = std::size_t{4} << 20;
-    if (text.size() < kShareFrom || std::thread::hardware_concurrency() < 2) {
-        return LineSplitter(text, spans).Run();
+// The bytes of a file from offset on, all length of them; false on an error or when the
+// file ends before.
+bool ReadAt(int fd, char* at, std::size_t length, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            ::pread(fd, at + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
     }
-    const std::size_t middle = LineStartFrom(text, text.size() / 2);
+    return true;
+}
+
+// Reads a long file in two halves at once and splits each as soon as it is read, the
+// second on a thread of its own, its lines then joined to the first half's: fresh memory
+// is filled and the lines found on both processors at once. The halves meet at the first
+// line that begins after the middle. A NUL in the first half ends the text there, as it
+// would for one split. Nothing when a half cannot be read whole (the file changed, say) or
+// no thread is to be had: the caller then reads the file as a whole.
+template <typename Bytes, typename Spans>
+std::optional<SplitResult> ReadAndSplitInHalves(int fd, std::size_t size, Bytes& bytes,
+                                                Spans& spans) {
+    bytes.resize(size);
+    const std::string_view text(bytes.data(), size);
+    const std::size_t half = size / 2;
+    // 0 while the second half is being read, 1 once it is read and `middle` is set, 2 when
+    // it could not be read.
+    std::atomic<int> secondRead{0};
+    std::size_t middle = size;
     Spans later;
-    later.reserve((text.size() - middle) / 16 + 1);
     SplitResult second;
     std::exception_ptr failure;
     std::thread thread;
     try {
+        later.reserve((size - half) / 16 + 1);
         thread = std::thread([&] {
+            if (!ReadAt(fd, bytes.data() + half, size - half, half)) {
+                secondRead = 2;
+                secondRead.notify_one();
+                return;
+            }
+            middle = LineStartFrom(text, half);
+            secondRead = 1;
+            secondRead.notify_one();
             try {
                 second = LineSplitter(text.substr(middle), later, middle).Run();
             } catch (...) {
                 failure = std::current_exception();
             }
         });
-    } catch (const std::system_error&) {
-        return LineSplitter(text, spans).Run(); // no second thread to be had
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const bool firstRead = ReadAt(fd, bytes.data(), half, 0);
+    secondRead.wait(0);
+    if (!firstRead || secondRead != 1) {
+        thread.join();
+        return std::nullopt;
     }
     SplitResult first;
     try {
@@ -361,8 +402,34 @@ template <typename Spans> SplitResult SplitLines(std::string_view text, Spans& s
         std::rethrow_exception(failure);
     }
     spans.insert(spans.end(), later.begin(), later.end());
-    return {middle + second.end, first.lineBytes + second.lineBytes,
-            first.allCrLf && second.allCrLf};
+    return SplitResult{middle + second.end, first.lineBytes + second.lineBytes,
+                       first.allCrLf && second.allCrLf};
+}
+
+// The whole file read, then split.
+template <typename Bytes, typename Spans>
+std::optional<SplitResult> ReadAndSplit(int fd, Bytes& bytes, Spans& spans) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    constexpr std::size_t kShareFrom = std::size_t{4} << 20;
+    // Enough for lines of 16 bytes on average; the room that is not needed is never touched.
+    spans.reserve(size / 16 + 1);
+    if (size >= kShareFrom && size <= UINT32_MAX && std::thread::hardware_concurrency() > 1) {
+        if (auto split = ReadAndSplitInHalves(fd, size, bytes, spans)) {
+            return split;
+        }
+        spans.clear();
+    }
+    if (!ReadWholeFile(fd, bytes)) {
+        return std::nullopt;
+    }
+    if (bytes.size() > UINT32_MAX) {
+        return SplitResult{}; // too long to be held: the caller refuses it
+    }
+    return LineSplitter(std::string_view(bytes.data(), bytes.size()), spans).Run();
 }
 
 } // namespace
@@ -371,20 +438,20 @@ void LineList::LoadFromFile(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     auto shared = std::make_shared<Bytes>();
     Bytes& bytes = *shared;
-    if (file.Get() < 0 || !ReadWholeFile(file.Get(), bytes)) {
+    auto block = std::make_shared<Block>();
+    Vector<Span>& spans = block->spans;
+    // The line breaks stay in the buffer between the lines, so that lines ending in CR LF
+    // can be written out from the buffer as they stand.
+    const std::optional<SplitResult> read =
+        file.Get() < 0 ? std::nullopt : ReadAndSplit(file.Get(), bytes, spans);
+    if (!read) {
         ThrowCannotOpenFile(path);
     }
     // Offsets are 32 bits wide; a line count must fit a position.
     if (bytes.size() > UINT32_MAX) {
         ThrowUnableToInsertLine();
     }
-    auto block = std::make_shared<Block>();
-    Vector<Span>& spans = block->spans;
-    // Enough for lines of 16 bytes on average; the room that is not needed is never touched.
-    spans.reserve(bytes.size() / 16 + 1);
-    // The line breaks stay in the buffer between the lines, so that lines ending in CR LF
-    // can be written out from the buffer as they stand.
-    const SplitResult split = SplitLines(std::string_view(bytes.data(), bytes.size()), spans);
+    const SplitResult split = *read;
     if (spans.size() > static_cast<std::size_t>(INT32_MAX)) {
         ThrowUnableToInsertLine();
     }
