@@ -30,6 +30,13 @@ public:
             Fold(walked_, blank, commentStart);
         }
     }
+    /// FoldLine of lines first to last - 1, none of them blank or a comment start.
+    void FoldPlainLines(int first, int last) {
+        if (first == walked_.folded && first < last) {
+            walked_.previousBlank = false;
+            walked_.folded = last;
+        }
+    }
     /// Forgets what has been walked, for a new scan.
     void Reset() { walked_ = Walked{}; }
 

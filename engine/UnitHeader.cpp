@@ -49,11 +49,33 @@ std::string_view FirstWord(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+// The words of a header are short: up to sixteen bytes go over in two overlapping moves
+// of a fixed size, which need no call, and none of them reads outside the word.
 char* Put(char* out, std::string_view text) {
-    if (!text.empty()) {
-        std::memcpy(out, text.data(), text.size());
+    const char* from = text.data();
+    const std::size_t size = text.size();
+    if (size >= 8 && size <= 16) {
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(out, &head, 8);
+        std::memcpy(out + size - 8, &tail, 8);
+    } else if (size >= 4 && size < 8) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + size - 4, &tail, 4);
+    } else if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) {
+            out[i] = from[i];
+        }
+    } else {
+        std::memcpy(out, from, size);
     }
-    return out + text.size();
+    return out + size;
 }
 
 bool IsSection(std::string_view line) {
@@ -124,29 +146,26 @@ UnitHeaderFields ReadUnitHeader(std::string_view line) {
 
 std::string_view JoinEntry(std::string& room, const UnitHeaderFields& fields, int start,
                            std::optional<int> end) {
-    char digits[2][16];
-    const auto text = [&digits](int slot, int value) {
-        const auto last =
-            std::to_chars(std::begin(digits[slot]), std::end(digits[slot]), value).ptr;
-        return std::string_view(digits[slot], static_cast<std::size_t>(last - digits[slot]));
-    };
-    const std::string_view pieces[] = {fields.Object, fields.Kind, fields.Name, text(0, start),
-                                       end ? text(1, *end) : std::string_view()};
-    const std::size_t count = end ? 5 : 4;
-    std::size_t length = count - 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        length += pieces[i].size();
+    // Room for the words, the spaces and two numbers of up to eleven characters; it only
+    // grows, and this runs for every code unit of a file.
+    const std::size_t most = fields.Object.size() + fields.Kind.size() + fields.Name.size() + 26;
+    if (room.size() < most) {
+        room.resize(most);
     }
-    // The room only grows: this runs for every code unit of a file.
-    if (room.size() < length) {
-        room.resize(length);
-    }
-    char* out = Put(room.data(), pieces[0]);
-    for (std::size_t i = 1; i < count; ++i) {
+    char* const begin = room.data();
+    char* const limit = begin + most;
+    char* out = Put(begin, fields.Object);
+    *out++ = ' ';
+    out = Put(out, fields.Kind);
+    *out++ = ' ';
+    out = Put(out, fields.Name);
+    *out++ = ' ';
+    out = std::to_chars(out, limit, start).ptr;
+    if (end) {
         *out++ = ' ';
-        out = Put(out, pieces[i]);
+        out = std::to_chars(out, limit, *end).ptr;
     }
-    return std::string_view(room.data(), length);
+    return std::string_view(begin, static_cast<std::size_t>(out - begin));
 }
 
 void ParseUnitHeader(ScanState& state, std::string_view line) {

@@ -4,6 +4,7 @@
 #include "Words.h"
 
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -137,12 +138,35 @@ Marks MarkLines(const LineList& source) {
     return marks;
 }
 
+// The first line from `from` on with a mark, or the line count when none has.
+int NextMarked(const Marks& marks, int from) {
+    auto at = static_cast<std::size_t>(from);
+    for (; at + 8 <= marks.size(); at += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, marks.data() + at, sizeof eight);
+        if (eight != 0) {
+            break;
+        }
+    }
+    while (at < marks.size() && marks[at] == 0) {
+        ++at;
+    }
+    return static_cast<int>(at);
+}
+
 // Every unit from the marks, closed against the end line; an error where the lines say so.
 void RecordUnits(SortJob& job, const Marks& marks, UnitRecorder& recorder) {
     ScanState& state = job.State;
     const int count = job.Source.Count();
     bool endFound = false;
     for (int i = 0; i < count; ++i) {
+        // Most lines are plain code, marked 0: they are passed over eight at a time.
+        if (marks[static_cast<std::size_t>(i)] == 0) {
+            const int next = NextMarked(marks, i);
+            job.Boundaries.FoldPlainLines(i, next);
+            i = next - 1;
+            continue;
+        }
         const std::uint8_t mark = marks[static_cast<std::size_t>(i)];
         if ((mark & kImplementationLine) != 0) {
             state.ImplementationLine = i;

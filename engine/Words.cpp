@@ -89,8 +89,4 @@ std::string GetWord(std::string_view text, int n) {
     return std::string(GetWordView(text, n));
 }
 
-bool IsBlankLine(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
 } // namespace kelvane

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,61 @@ TEST(UnitScanTest, TheStateHoldsTheLastHeaderReadHoweverTheScanEnds) {
     EXPECT_EQ(ended.State.UnitName, "");
     EXPECT_EQ(ended.State.PendingEntry, ". end.  5");
     EXPECT_EQ(ended.State.UnitEnd, 4);
+}
+
+// The start of each unit the scan records is where the walk up from its header ends, and
+// a walk that fails fails the scan with the same message; long stretches of plain code,
+// which the scan passes over in bulk, lie between the lines that matter.
+TEST(UnitScanTest, UnitStartsAgreeWithTheWalkOnRandomFiles) {
+    const std::vector<std::string> kinds = {"",        "  ", "// c", "  { c",
+                                            "(* c *)", "x;", "end;", "procedure A;"};
+    std::mt19937 random(5);
+    for (int file = 0; file < 2000; ++file) {
+        SortLists lists;
+        Lines lines = {"unit U;", "implementation"};
+        if (file % 7 == 0) {
+            lines.front() = "{ unit U; }"; // a comment at line 0 can fail a walk
+        }
+        const int count = std::uniform_int_distribution<int>(1, 12)(random);
+        for (int i = 0; i < count; ++i) {
+            const std::string& kind =
+                kinds[std::uniform_int_distribution<std::size_t>(0, kinds.size() - 1)(random)];
+            if (kind == "x;") {
+                const int plain = std::uniform_int_distribution<int>(1, 40)(random);
+                lines.insert(lines.end(), static_cast<std::size_t>(plain), "  x := 1;");
+            } else {
+                lines.push_back(kind);
+            }
+        }
+        lines.push_back("end.");
+        lists.Source = LinesOf(lines);
+        std::string expected = "no error";
+        std::vector<int> starts;
+        for (int line = 2; line < static_cast<int>(lines.size()); ++line) {
+            if (lines[static_cast<std::size_t>(line)] != "procedure A;" &&
+                line + 1 != static_cast<int>(lines.size())) {
+                continue;
+            }
+            try {
+                starts.push_back(WalkToUnitStart(lists.Source, line));
+            } catch (const EngineError& error) {
+                expected = error.what();
+                break;
+            }
+        }
+        SortJob job = lists.Job();
+        const std::string error = test::ErrorOf([&] { ScanUnits(job); });
+        ASSERT_EQ(error, expected);
+        if (expected != "no error") {
+            continue;
+        }
+        Lines entries;
+        for (std::size_t unit = 0; unit + 1 < starts.size(); ++unit) {
+            entries.push_back(". procedure A " + std::to_string(starts[unit]) + " " +
+                              std::to_string(starts[unit + 1] - 1));
+        }
+        ASSERT_EQ(LinesIn(lists.Index), entries);
+    }
 }
 
 } // namespace

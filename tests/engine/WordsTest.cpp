@@ -71,14 +71,31 @@ TEST(IsBlankLineTest, OnlyEmptyOrAllSpacesIsBlank) {
     const struct {
         std::string text;
         bool blank;
+        std::size_t indent;
     } cases[] = {
-        {"", true},      {"    ", true},  {" ", true},    {"x", false},
-        {"}", false},    {"   }", false}, {"\t", false},  {"   \t", false},
-        {"\t  ", false}, {"\r", false},   {" x ", false},
+        {"", true, 0},
+        {"    ", true, 4},
+        {" ", true, 1},
+        {"x", false, 0},
+        {"}", false, 0},
+        {"   }", false, 3},
+        {"\t", false, 0},
+        {"   \t", false, 3},
+        {"\t  ", false, 0},
+        {"\r", false, 0},
+        {" x ", false, 1},
+        // Spaces are counted eight at a time where there are eight bytes to read.
+        {std::string(8, ' '), true, 8},
+        {std::string(17, ' '), true, 17},
+        {std::string(7, ' ') + "x", false, 7},
+        {std::string(8, ' ') + "x", false, 8},
+        {std::string(15, ' ') + "\xa0" + std::string(8, ' '), false, 15},
+        {"x" + std::string(15, ' '), false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("text '" + c.text + "'");
         EXPECT_EQ(IsBlankLine(c.text), c.blank);
+        EXPECT_EQ(LeadingSpaces(c.text), c.indent);
     }
 }
 
