@@ -8,8 +8,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 namespace kelvane {
 

@@ -49,25 +49,26 @@ std::string_view FirstWord(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-// The words of a header are short: up to sixteen bytes go over in two overlapping moves
-// of a fixed size, which need no call, and none of them reads outside the word.
+// The first and the last sizeof(Word) bytes of a text of size bytes, which overlap where
+// the text is shorter than two words: two moves of a fixed size, no call.
+template <typename Word> void MoveEnds(char* out, const char* from, std::size_t size) {
+    Word head;
+    Word tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + size - sizeof tail, &tail, sizeof tail);
+}
+
+// The words of a header are short: up to sixteen bytes go over without a call, and none
+// of the moves reads outside the word.
 char* Put(char* out, std::string_view text) {
     const char* from = text.data();
     const std::size_t size = text.size();
     if (size >= 8 && size <= 16) {
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + size - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + size - 8, &tail, 8);
+        MoveEnds<std::uint64_t>(out, from, size);
     } else if (size >= 4 && size < 8) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + size - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + size - 4, &tail, 4);
+        MoveEnds<std::uint32_t>(out, from, size);
     } else if (size < 4) {
         for (std::size_t i = 0; i < size; ++i) {
             out[i] = from[i];
