@@ -107,6 +107,32 @@ void LineList::SortAhead::State::Take(const Batch& batch) {
     }
 }
 
+namespace {
+
+// std::merge of a long run and a short one that follows it, with far fewer comparisons:
+// the place of each of the short run's items in the long run is found by steps that double
+// from the place of the one before, then halve. The last batch, merged when the list is
+// complete, meets a run of all the others.
+template <typename T, typename Less>
+void MergeShortInto(const T* longRun, const T* longEnd, const T* shortRun, const T* shortEnd,
+                    T* out, Less less) {
+    for (; shortRun != shortEnd; ++shortRun) {
+        const T* low = longRun;
+        const T* high = longRun;
+        for (std::ptrdiff_t step = 1; high != longEnd && !less(*shortRun, *high); step *= 2) {
+            low = high + 1;
+            high = longEnd - high > step ? high + step : longEnd;
+        }
+        const T* const place = std::upper_bound(low, high, *shortRun, less);
+        out = std::copy(longRun, place, out);
+        *out++ = *shortRun;
+        longRun = place;
+    }
+    std::copy(longRun, longEnd, out);
+}
+
+} // namespace
+
 void LineList::SortAhead::State::MergeLastTwo() {
     const std::size_t end = runEnds.back();
     runEnds.pop_back();
@@ -116,9 +142,16 @@ void LineList::SortAhead::State::MergeLastTwo() {
     const auto at = [](Vector<Entry>& entries, std::size_t i) {
         return entries.begin() + static_cast<std::ptrdiff_t>(i);
     };
-    // The earlier run's lines were added first: std::merge takes from it on ties.
-    std::merge(at(sorted, begin), at(sorted, middle), at(sorted, middle), at(sorted, end),
-               scratch.begin(), [this](const Entry& a, const Entry& b) { return Less(a, b); });
+    const auto less = [this](const Entry& a, const Entry& b) { return Less(a, b); };
+    // The earlier run's lines were added first: on ties the merge takes from it.
+    if (middle - begin >= 8 * (end - middle)) {
+        const Entry* const entries = sorted.data();
+        MergeShortInto(entries + begin, entries + middle, entries + middle, entries + end,
+                       scratch.data(), less);
+    } else {
+        std::merge(at(sorted, begin), at(sorted, middle), at(sorted, middle), at(sorted, end),
+                   scratch.begin(), less);
+    }
     std::copy(scratch.begin(), at(scratch, end - begin), at(sorted, begin));
     runEnds.push_back(end);
 }

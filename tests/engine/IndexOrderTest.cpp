@@ -120,10 +120,15 @@ TEST(IndexOrderTest, SortingAheadGivesTheOrderOfAStableSort) {
         bool reserved;
         Then then;
     } cases[] = {
-        {0, true, Then::Nothing},           {100, true, Then::Nothing},
-        {4096, true, Then::Nothing},        {30001, true, Then::Nothing},
-        {30001, false, Then::Nothing},      {20000, true, Then::OutgrowsItsRoom},
-        {20000, true, Then::ChangedBehind}, {20000, true, Then::StartsAgain},
+        {0, true, Then::Nothing},
+        {100, true, Then::Nothing},
+        {4096, true, Then::Nothing},
+        {30001, true, Then::Nothing},
+        {30001, false, Then::Nothing},
+        {16484, true, Then::Nothing},
+        {20000, true, Then::OutgrowsItsRoom},
+        {20000, true, Then::ChangedBehind},
+        {20000, true, Then::StartsAgain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
