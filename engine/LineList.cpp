@@ -36,30 +36,30 @@ std::size_t LineList::BlockLine(std::size_t position) const {
     // Lines are mostly read in order, or just added: the run of the last lookup, the one
     // after it and the last run are tried before a search.
     std::size_t run = lastRun_;
-    if (position >= runEnds_.back() - runs_.back().count && position < runEnds_.back()) {
+    if (position >= runs_.back().end - runs_.back().count && position < runs_.back().end) {
         run = runs_.size() - 1;
         lastRun_ = run;
-        return runs_[run].first + (position - (runEnds_[run] - runs_[run].count));
+        return runs_[run].first + (position - (runs_[run].end - runs_[run].count));
     }
     const auto holds = [this, position](std::size_t r) {
-        return r < runs_.size() && position < runEnds_[r] &&
-               (r == 0 || position >= runEnds_[r - 1]);
+        return r < runs_.size() && position < runs_[r].end &&
+               (r == 0 || position >= runs_[r - 1].end);
     };
     if (!holds(run)) {
+        const auto after = [](std::size_t at, const Run& r) { return at < r.end; };
         run = holds(run + 1) ? run + 1
                              : static_cast<std::size_t>(
-                                   std::upper_bound(runEnds_.begin(), runEnds_.end(), position) -
-                                   runEnds_.begin());
+                                   std::upper_bound(runs_.begin(), runs_.end(), position, after) -
+                                   runs_.begin());
         lastRun_ = run;
     }
-    const std::size_t runStart = run == 0 ? 0 : runEnds_[run - 1];
+    const std::size_t runStart = run == 0 ? 0 : runs_[run - 1].end;
     return runs_[run].first + (position - runStart);
 }
 
 void LineList::ResetRuns() const {
     block_.reset();
     runs_.clear();
-    runEnds_.clear();
     borrowed_ = 0;
     runsSummed_ = 0;
     lastRun_ = 0;
@@ -115,15 +115,9 @@ void LineList::AppendRun(std::uint32_t first, std::uint32_t count) {
             lineBytes_ += RunBytes(Run{first, count}); // the run was added up before
         }
         runs_.back().count += count;
-        runEnds_.back() += count;
+        runs_.back().end += count;
     } else {
-        // Room first, so that the two lists never disagree.
-        if (runs_.size() == runs_.capacity() || runEnds_.size() == runEnds_.capacity()) {
-            runs_.reserve(2 * runs_.size() + 16);
-            runEnds_.reserve(runs_.capacity());
-        }
-        runs_.push_back(Run{first, count});
-        runEnds_.push_back(static_cast<std::uint32_t>(borrowed_ + count));
+        runs_.push_back(Run{first, count, static_cast<std::uint32_t>(borrowed_ + count)});
     }
     borrowed_ += count;
     const bool one = runs_.size() == 1;
@@ -135,7 +129,7 @@ void LineList::AppendRun(std::uint32_t first, std::uint32_t count) {
 void LineList::BorrowLines(const LineList& from, std::size_t begin, std::size_t end) {
     while (begin < end) {
         const std::size_t line = from.BlockLine(begin);
-        const std::size_t take = std::min<std::size_t>(end, from.runEnds_[from.lastRun_]) - begin;
+        const std::size_t take = std::min<std::size_t>(end, from.runs_[from.lastRun_].end) - begin;
         AppendRun(static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(take));
         begin += take;
     }
@@ -315,7 +309,7 @@ bool LineList::SameBlockLines(std::size_t first, const LineList& other, std::siz
             return false;
         }
         const std::size_t step = std::min(
-            {count, runEnds_[lastRun_] - first, other.runEnds_[other.lastRun_] - otherFirst});
+            {count, runs_[lastRun_].end - first, other.runs_[other.lastRun_].end - otherFirst});
         first += step;
         otherFirst += step;
         count -= step;
@@ -373,7 +367,6 @@ void LineList::Reserve(std::size_t lines, std::size_t bytes) {
     }
     if (Count() == 0 || block_) {
         runs_.reserve(runs_.size() + lines);
-        runEnds_.reserve(runEnds_.size() + lines);
     }
     if (bytes > 0) {
         Bytes& own = OwnBytes();

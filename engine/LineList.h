@@ -120,6 +120,7 @@ private:
     struct Run {
         std::uint32_t first;
         std::uint32_t count;
+        std::uint32_t end = 0; // in a list's runs: the position after the run's last line
     };
 
     std::string_view ViewOf(Span span) const { return {data_ + span.offset, span.length}; }
@@ -181,9 +182,8 @@ private:
     // Runs of a block, in place of spans_, which is then empty; never in sorted mode.
     mutable std::shared_ptr<const Block> block_;
     mutable Vector<Run> runs_;
-    mutable Vector<std::uint32_t> runEnds_; // the position after each run
-    mutable std::size_t borrowed_ = 0;      // the lines in runs_
-    mutable std::size_t lastRun_ = 0;       // where the last lookup found its line
+    mutable std::size_t borrowed_ = 0; // the lines in runs_
+    mutable std::size_t lastRun_ = 0;  // where the last lookup found its line
     // A list of one run reads its lines straight from the block.
     mutable const Span* direct_ = nullptr;
     mutable std::size_t directCount_ = 0;
