@@ -341,28 +341,50 @@ bool ReadAt(int fd, char* at, std::size_t length, std::size_t offset) {
     return true;
 }
 
+// Line places written one after another into room set aside for them, noting when the
+// room ran out.
+template <typename Span> struct PlacesInto {
+    Span* at;
+    Span* end;
+    bool overflowed = false;
+
+    void push_back(const Span& span) {
+        if (at == end) {
+            overflowed = true;
+            return;
+        }
+        *at++ = span;
+    }
+};
+
 // Reads a long file in two halves at once and splits each as soon as it is read, the
-// second on a thread of its own, its lines then joined to the first half's: fresh memory
-// is filled and the lines found on both processors at once. The halves meet at the first
-// line that begins after the middle. A NUL in the first half ends the text there, as it
-// would for one split. Nothing when a half cannot be read whole (the file changed, say) or
-// no thread is to be had: the caller then reads the file as a whole.
+// second on a thread of its own: fresh memory is filled and the lines found on both
+// processors at once. The halves meet at the first line that begins after the middle. The
+// second half's places go into the room reserved for spans from about its share of it on,
+// and are moved down behind the first half's: no room of their own to fill. A NUL in the
+// first half ends the text there, as it would for one split. Nothing when a half cannot be
+// read whole (the file changed, say) or no thread is to be had: the caller then reads the
+// file as a whole.
 template <typename Bytes, typename Spans>
 std::optional<SplitResult> ReadAndSplitInHalves(int fd, std::size_t size, Bytes& bytes,
                                                 Spans& spans) {
+    using Span = typename Spans::value_type;
     bytes.resize(size);
     const std::string_view text(bytes.data(), size);
     const std::size_t half = size / 2;
-    // 0 while the second half is being read, 1 once it is read and `middle` is set, 2 when
-    // it could not be read.
+    const std::size_t room = spans.capacity();
+    spans.resize(room);
+    Span* const places = spans.data();
+    // 0 while the second half is being read, 1 once it is read and `middle` set, 2 when it
+    // could not be read.
     std::atomic<int> secondRead{0};
     std::size_t middle = size;
-    Spans later;
+    std::size_t secondFrom = room;
+    PlacesInto<Span> later{places + room, places + room};
     SplitResult second;
     std::exception_ptr failure;
     std::thread thread;
     try {
-        later.reserve((size - half) / 16 + 1);
         thread = std::thread([&] {
             if (!ReadAt(fd, bytes.data() + half, size - half, half)) {
                 secondRead = 2;
@@ -370,6 +392,10 @@ std::optional<SplitResult> ReadAndSplitInHalves(int fd, std::size_t size, Bytes&
                 return;
             }
             middle = LineStartFrom(text, half);
+            secondFrom =
+                static_cast<std::size_t>(static_cast<double>(room) * static_cast<double>(middle) /
+                                         static_cast<double>(size));
+            later = {places + secondFrom, places + room};
             secondRead = 1;
             secondRead.notify_one();
             try {
@@ -379,29 +405,42 @@ std::optional<SplitResult> ReadAndSplitInHalves(int fd, std::size_t size, Bytes&
             }
         });
     } catch (const std::exception&) {
+        spans.clear();
         return std::nullopt;
     }
     const bool firstRead = ReadAt(fd, bytes.data(), half, 0);
     secondRead.wait(0);
     if (!firstRead || secondRead != 1) {
         thread.join();
+        spans.clear();
         return std::nullopt;
     }
+    PlacesInto<Span> earlier{places, places + secondFrom};
     SplitResult first;
     try {
-        first = LineSplitter(text.substr(0, middle), spans).Run();
+        first = LineSplitter(text.substr(0, middle), earlier).Run();
     } catch (...) {
         thread.join();
         throw;
     }
     thread.join();
-    if (first.end < middle) {
+    const auto firstCount = static_cast<std::size_t>(earlier.at - places);
+    const bool complete = first.end < middle;
+    if (earlier.overflowed || (!complete && later.overflowed)) {
+        // Lines shorter than the room allowed for: the text is split again in one go.
+        spans.clear();
+        return LineSplitter(text, spans).Run();
+    }
+    if (complete) {
+        spans.resize(firstCount);
         return first;
     }
     if (failure) {
         std::rethrow_exception(failure);
     }
-    spans.insert(spans.end(), later.begin(), later.end());
+    Span* const secondPlaces = places + secondFrom;
+    std::copy(secondPlaces, later.at, places + firstCount);
+    spans.resize(firstCount + static_cast<std::size_t>(later.at - secondPlaces));
     return SplitResult{middle + second.end, first.lineBytes + second.lineBytes,
                        first.allCrLf && second.allCrLf};
 }

@@ -110,7 +110,17 @@ TEST(LineListFileTest, LongTextsSplitAsTheyDoByteByByte) {
 }
 
 // A text of several megabytes is cut in two parts at once: whatever stands where the
-// parts meet (a CR LF across them, a lone CR, a NUL before or after) splits as one text.
+// parts meet (a CR LF across them, a lone CR, a NUL before or after) splits as one text,
+// and so do parts with more lines than the room set aside for them.
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string repeated;
+    repeated.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 TEST(LineListFileTest, LargeTextsSplitAsTheyDoByteByByte) {
     constexpr std::size_t kSize = (std::size_t{4} << 20) + 1000;
     std::string base(kSize, 'x');
@@ -128,6 +138,8 @@ TEST(LineListFileTest, LargeTextsSplitAsTheyDoByteByByte) {
         {half - 1, "\n\n"},
         {half - 10, std::string(1, '\0')},
         {half + 300, std::string(1, '\0')},
+        {0, Repeated("ab\r\n", 400000)},
+        {half + 100, Repeated("ab\n", 500000)},
     };
     TempFolder folder;
     for (const auto& [at, patch] : patches) {
