@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,5 +55,15 @@ private:
     char bytes_[64];
 #endif
 };
+
+/// The bytes of a text of at most 64 bytes, padded with NULs, which none of the bytes asked
+/// about is.
+inline Block64 ShortTextBlock(std::string_view text) {
+    char bytes[64] = {};
+    if (!text.empty()) {
+        std::memcpy(bytes, text.data(), text.size());
+    }
+    return Block64(bytes);
+}
 
 } // namespace kelvane

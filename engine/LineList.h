@@ -238,6 +238,10 @@ public:
     struct State;
 
 private:
+    // Once the thread is done: the list's lines in the order it found, when that order
+    // holds each of them once as the list has them; false, changing nothing, otherwise.
+    bool PutInOrder();
+
     LineList& list_;
     std::unique_ptr<State> state_;
 };

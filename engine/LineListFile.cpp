@@ -310,6 +310,23 @@ bool WriteRun(TextPieces& pieces, const Block& block, Run run) {
     return pieces.Line(last.offset, last.length);
 }
 
+// Runs of a block's lines in their text form, in turn; false when a write fails. The lines
+// of a sorted list jump about in the block: the places of the runs a little ahead are
+// fetched while these are written.
+template <typename Block, typename Run>
+bool WriteRuns(TextPieces& pieces, const Block& block, const Run* runs, std::size_t count) {
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t r = 0; r < count; ++r) {
+        if (r + kAhead < count) {
+            PrefetchForRead(block.spans.data() + runs[r + kAhead].first);
+        }
+        if (!WriteRun(pieces, block, runs[r])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Where the first line that begins at or after from begins; text.size() when none does.
 std::size_t LineStartFrom(std::string_view text, std::size_t from) {
     for (std::size_t i = from; i < text.size(); ++i) {
@@ -460,7 +477,6 @@ std::optional<SplitResult> ReadAndSplit(int fd, Bytes& bytes, Spans& spans) {
         if (auto split = ReadAndSplitInHalves(fd, size, bytes, spans)) {
             return split;
         }
-        spans.clear();
     }
     if (!ReadWholeFile(fd, bytes)) {
         return std::nullopt;
@@ -521,10 +537,10 @@ void LineList::LoadFromFile(const std::string& path) {
 bool LineList::WriteText(int fd) const {
     SettleAll();
     TextPieces pieces(fd, data_, buffer_ ? buffer_->size() : 0);
-    // The lines of a sorted list jump about in the buffer; the ones a little ahead are
-    // fetched while these are written.
-    constexpr std::size_t kAhead = 16;
     if (!block_) {
+        // The lines of a sorted list jump about in the buffer; the ones a little ahead are
+        // fetched while these are written.
+        constexpr std::size_t kAhead = 16;
         for (std::size_t i = 0; i < spans_.size(); ++i) {
             if (i + kAhead < spans_.size()) {
                 const Span ahead = spans_[i + kAhead];
@@ -536,16 +552,7 @@ bool LineList::WriteText(int fd) const {
         }
         return pieces.Finish();
     }
-    const Span* const spans = block_->spans.data();
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        if (r + kAhead < runs_.size()) {
-            PrefetchForRead(spans + runs_[r + kAhead].first);
-        }
-        if (!WriteRun(pieces, *block_, runs_[r])) {
-            return false;
-        }
-    }
-    return pieces.Finish();
+    return WriteRuns(pieces, *block_, runs_.data(), runs_.size()) && pieces.Finish();
 }
 
 // The queue between the thread that adds runs and the one that writes them. Runs go over
@@ -582,14 +589,7 @@ struct LineList::TextStream::State {
                 runs = std::move(queue.front());
                 queue.pop_front();
             }
-            // The places of the lines a few runs ahead are fetched while these are written.
-            constexpr std::size_t kAhead = 8;
-            for (std::size_t r = 0; r < runs.size() && written; ++r) {
-                if (r + kAhead < runs.size()) {
-                    PrefetchForRead(block->spans.data() + runs[r + kAhead].first);
-                }
-                written = WriteRun(pieces, *block, runs[r]);
-            }
+            written = written && WriteRuns(pieces, *block, runs.data(), runs.size());
         }
         written = written && pieces.Finish();
         const std::lock_guard lock(mutex);

@@ -223,8 +223,8 @@ void LineList::SortAhead::Add(std::string_view line) {
 
 void LineList::SortAhead::SetSorted() {
     State& state = *state_;
-    const auto n = static_cast<std::size_t>(list_.Count());
-    if (state.active && state.thread.joinable() && n == state.added && !list_.sorted_ &&
+    const auto lines = static_cast<std::size_t>(list_.Count());
+    if (state.active && state.thread.joinable() && lines == state.added && !list_.sorted_ &&
         !list_.block_) {
         {
             std::lock_guard lock(state.mutex);
@@ -235,34 +235,39 @@ void LineList::SortAhead::SetSorted() {
         }
         state.wake.notify_one();
         state.thread.join();
-        if (!state.failed && state.sorted.size() == n && list_.pending_.empty() &&
-            list_.recent_.empty()) {
-            // Each line once, as it stands in the list: the sorted places replace the list's.
-            std::vector<std::uint64_t> seen((n + 63) / 64);
-            bool fits = true;
-            for (const State::Entry& entry : state.sorted) {
-                const std::size_t at = entry.position;
-                const Span span = at < n ? list_.spans_[at] : Span{};
-                if (at >= n || (seen[at / 64] >> (at % 64) & 1) != 0 ||
-                    span.offset != entry.span.offset || span.length != entry.span.length) {
-                    fits = false;
-                    break;
-                }
-                seen[at / 64] |= std::uint64_t{1} << (at % 64);
-            }
-            if (fits) {
-                for (std::size_t i = 0; i < n; ++i) {
-                    list_.spans_[i] = state.sorted[i].span;
-                }
-                list_.sorted_ = true;
-                list_.unordered_ = false;
-                Reset();
-                return;
-            }
+        if (PutInOrder()) {
+            Reset();
+            return;
         }
     }
     Reset();
     list_.SetSorted(true);
+}
+
+bool LineList::SortAhead::PutInOrder() {
+    const State& state = *state_;
+    const std::size_t lines = list_.spans_.size();
+    if (state.failed || state.sorted.size() != lines || !list_.pending_.empty() ||
+        !list_.recent_.empty()) {
+        return false;
+    }
+    // Each line once, as it stands in the list: the sorted places replace the list's.
+    std::vector<std::uint64_t> seen((lines + 63) / 64);
+    for (const State::Entry& entry : state.sorted) {
+        const std::size_t at = entry.position;
+        if (at >= lines || (seen[at / 64] >> (at % 64) & 1) != 0 ||
+            list_.spans_[at].offset != entry.span.offset ||
+            list_.spans_[at].length != entry.span.length) {
+            return false;
+        }
+        seen[at / 64] |= std::uint64_t{1} << (at % 64);
+    }
+    for (std::size_t i = 0; i < lines; ++i) {
+        list_.spans_[i] = state.sorted[i].span;
+    }
+    list_.sorted_ = true;
+    list_.unordered_ = false;
+    return true;
 }
 
 } // namespace kelvane

@@ -107,9 +107,7 @@ UnitHeaderFields FieldsOf(std::string_view line, bool section) {
 // The same fields from one look at a line of at most 64 bytes: the header of nearly every
 // code unit, and every code unit of a file passes here.
 UnitHeaderFields ShortFieldsOf(std::string_view line, bool section) {
-    char bytes[64] = {};
-    std::memcpy(bytes, line.data(), line.size());
-    const Block64 block(bytes);
+    const Block64 block = ShortTextBlock(line);
     const std::uint64_t spaces = block.Where(' ');
     std::uint64_t stop = block.Where('(');
     stop = stop != 0 ? stop : block.Where(':');

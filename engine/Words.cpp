@@ -3,9 +3,7 @@
 #include "Block64.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace kelvane {
 
@@ -27,15 +25,6 @@ std::string_view GetWordView(std::string_view text, int n) {
 }
 
 namespace {
-
-// Bit i is set where byte i of text, of at most 64 bytes, is a space.
-std::uint64_t SpaceMask(std::string_view text) {
-    char bytes[64] = {};
-    if (!text.empty()) {
-        std::memcpy(bytes, text.data(), text.size());
-    }
-    return Block64(bytes).Where(' ');
-}
 
 // Any text: the part before alsoSpace and the part after it are read in turn, since no word
 // runs across it.
@@ -78,7 +67,7 @@ std::pair<std::string_view, std::string_view> TwoWordsView(std::string_view text
     if (text.size() > 64) {
         return TwoWordsByByte(text, n, alsoSpace);
     }
-    std::uint64_t spaces = SpaceMask(text);
+    std::uint64_t spaces = ShortTextBlock(text).Where(' ');
     if (alsoSpace < text.size()) {
         spaces |= std::uint64_t{1} << alsoSpace;
     }
