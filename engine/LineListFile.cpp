@@ -97,7 +97,9 @@ bool WritePieces(int fd, iovec* pieces, std::size_t count) {
 }
 
 // Gathers the pieces of a text and writes them a thousand at a time: long pieces go out
-// from where they stand, short ones are first copied together into a chunk.
+// from where they stand, the rest are first copied together into a chunk. A write pays
+// for every piece it is given about as much as for copying a few kilobytes, and the units
+// of a sorted file come as pieces of a few hundred bytes each.
 class GatherWriter {
 public:
     explicit GatherWriter(int fd) : fd_(fd) {}
@@ -139,8 +141,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kDirect = 128;
-    static constexpr std::size_t kChunk = 64 << 10;
+    static constexpr std::size_t kDirect = 16 << 10;
+    static constexpr std::size_t kChunk = 256 << 10;
     static constexpr std::size_t kPieces = 1024;
 
     int fd_;
