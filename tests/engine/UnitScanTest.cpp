@@ -211,5 +211,88 @@ TEST(UnitScanTest, UnitStartsAgreeWithTheWalkOnRandomFiles) {
     }
 }
 
+// The marks tell what the plain tests tell, one by one: blank, comment start, implementation
+// line, end line and header, for lines near each keyword (every letter in either case,
+// cut short, run on, indented, with other bytes at every place) and for random ones.
+TEST(UnitScanTest, MarksAgreeWithThePlainTestsOfALine) {
+    const auto startsFolded = [](std::string_view line, std::string_view upper) {
+        if (line.size() < upper.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            const char c = line[i];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const std::vector<std::string> headers = {
+        "INITIALIZATION ", "FINALIZATION ",    "FUNCTION ",    "PROCEDURE ",
+        "CLASS FUNCTION ", "CLASS PROCEDURE ", "CONSTRUCTOR ", "DESTRUCTOR "};
+    const auto expectedMark = [&](std::string_view line) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string_view::npos) {
+            return std::uint8_t{kBlankLine};
+        }
+        const std::string_view rest = line.substr(indent);
+        const std::string_view firstWord = rest.substr(0, rest.find(' '));
+        std::uint8_t mark = 0;
+        if (rest.starts_with("//") || rest.starts_with("{") || rest.starts_with("(*")) {
+            mark |= kCommentStartLine;
+        }
+        if (firstWord == "implementation") {
+            mark |= kImplementationLine;
+        }
+        if (line.starts_with("end.")) {
+            mark |= kEndLine;
+        }
+        for (const std::string& header : headers) {
+            if (startsFolded(line, header)) {
+                mark |= kUnitHeaderLine;
+            }
+        }
+        return mark;
+    };
+    std::vector<std::string> lines = {"", "   ", "end.", "end", "end;", " end.", "END.",
+                                      "implementation", "  implementation x", "implementations",
+                                      "(*", "(", "/", "//", "{", "  // x", std::string(1, '\0')};
+    std::vector<std::string> keywords = headers;
+    keywords.insert(keywords.end(), {"implementation ", "end. ", "(* ", "// ", "{ "});
+    for (const std::string& keyword : keywords) {
+        for (std::size_t at = 0; at <= keyword.size(); ++at) {
+            std::string changed = keyword;
+            lines.push_back(keyword.substr(0, at));
+            lines.push_back(keyword.substr(0, at) + "x");
+            lines.push_back("  " + keyword + "TFoo.Bar;");
+            if (at < keyword.size()) {
+                for (const char other : {'a', 'A', ' ', '\t', '\x80', '\xe9', '@', '`', '\0'}) {
+                    changed[at] = other;
+                    lines.push_back(changed + "Name;");
+                }
+                changed = keyword;
+                changed[at] = static_cast<char>(changed[at] ^ 0x20); // the other case
+                lines.push_back(changed + "Name;");
+            }
+        }
+    }
+    const std::string pieces[] = {" ", "  ", "p", "P", "e", "i", "(", "{", "/", "*", ".",
+                                  "procedure ", "Class ", "end.", "implementation", "\t"};
+    std::mt19937 random(17);
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        const int count = std::uniform_int_distribution<int>(0, 5)(random);
+        for (int k = 0; k < count; ++k) {
+            line += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(
+                random)];
+        }
+        lines.push_back(line);
+    }
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        ASSERT_EQ(MarkLine(line), expectedMark(line));
+    }
+}
+
 } // namespace
 } // namespace kelvane
