@@ -29,9 +29,10 @@ public:
     std::string Get(int position) const { return std::string(View(position)); }
     /// The line at position without a copy; valid until the list next changes.
     std::string_view View(int position) const {
-        // Outside sorted mode every line stands in spans_.
+        // Outside sorted mode every line stands in spans_, and so it does in sorted mode
+        // once every add has been put in place.
         const auto at = static_cast<std::size_t>(static_cast<unsigned>(position));
-        if (!sorted_ && at < spans_.size()) {
+        if (at < spans_.size() && (!sorted_ || (pending_.empty() && recent_.empty()))) {
             return ViewOf(spans_[at]);
         }
         if (at < directCount_) {
