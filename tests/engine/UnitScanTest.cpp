@@ -254,9 +254,23 @@ TEST(UnitScanTest, MarksAgreeWithThePlainTestsOfALine) {
         }
         return mark;
     };
-    std::vector<std::string> lines = {"", "   ", "end.", "end", "end;", " end.", "END.",
-                                      "implementation", "  implementation x", "implementations",
-                                      "(*", "(", "/", "//", "{", "  // x", std::string(1, '\0')};
+    std::vector<std::string> lines = {"",
+                                      "   ",
+                                      "end.",
+                                      "end",
+                                      "end;",
+                                      " end.",
+                                      "END.",
+                                      "implementation",
+                                      "  implementation x",
+                                      "implementations",
+                                      "(*",
+                                      "(",
+                                      "/",
+                                      "//",
+                                      "{",
+                                      "  // x",
+                                      std::string(1, '\0')};
     std::vector<std::string> keywords = headers;
     keywords.insert(keywords.end(), {"implementation ", "end. ", "(* ", "// ", "{ "});
     for (const std::string& keyword : keywords) {
@@ -276,15 +290,17 @@ TEST(UnitScanTest, MarksAgreeWithThePlainTestsOfALine) {
             }
         }
     }
-    const std::string pieces[] = {" ", "  ", "p", "P", "e", "i", "(", "{", "/", "*", ".",
-                                  "procedure ", "Class ", "end.", "implementation", "\t"};
+    const std::string pieces[] = {" ", "  ",         "p",      "P",    "e",
+                                  "i", "(",          "{",      "/",    "*",
+                                  ".", "procedure ", "Class ", "end.", "implementation",
+                                  "\t"};
     std::mt19937 random(17);
     for (int i = 0; i < 20000; ++i) {
         std::string line;
         const int count = std::uniform_int_distribution<int>(0, 5)(random);
         for (int k = 0; k < count; ++k) {
-            line += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(
-                random)];
+            line += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
+                                                                             1)(random)];
         }
         lines.push_back(line);
     }
