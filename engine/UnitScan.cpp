@@ -3,6 +3,7 @@
 #include "UnitRecorder.h"
 #include "Words.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
@@ -154,10 +155,67 @@ int NextMarked(const Marks& marks, int from) {
     return static_cast<int>(at);
 }
 
+// Header lines lie far apart, in the text and in the list of line places, so that reading
+// one waits for memory unless it was asked for well before: as each header is reached, the
+// place of the eighth header after it and the text of the fourth are fetched.
+class HeadersAhead {
+public:
+    HeadersAhead(const LineList& source, const Marks& marks) : source_(source), marks_(marks) {
+        for (int i = 0; i < kTextAhead; ++i) {
+            text_ = Find(text_ + 1);
+        }
+        place_ = text_;
+        for (int i = kTextAhead; i < kPlaceAhead; ++i) {
+            place_ = Find(place_ + 1);
+        }
+    }
+
+    /// The scan has come to the next header.
+    void Reached() {
+        text_ = Find(text_ + 1);
+        place_ = Find(place_ + 1);
+        source_.Prefetch(place_, place_);
+        if (text_ < Count()) {
+            // A header may run over into the next cache line.
+            const std::string_view line = source_.View(text_);
+            PrefetchForRead(line.data());
+            PrefetchForRead(line.data() + line.size());
+        }
+    }
+
+private:
+    static constexpr int kTextAhead = 4;
+    static constexpr int kPlaceAhead = 8;
+    static constexpr std::uint64_t kHeaderInEach = 0x0101010101010101u * kUnitHeaderLine;
+
+    int Count() const { return static_cast<int>(marks_.size()); }
+    // The first header line from `from` on, or the line count when none is left.
+    int Find(int from) const {
+        auto at = static_cast<std::size_t>(std::min(from, Count()));
+        for (; at + 8 <= marks_.size(); at += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, marks_.data() + at, sizeof eight);
+            if ((eight & kHeaderInEach) != 0) {
+                break;
+            }
+        }
+        while (at < marks_.size() && (marks_[at] & kUnitHeaderLine) == 0) {
+            ++at;
+        }
+        return static_cast<int>(at);
+    }
+
+    const LineList& source_;
+    const Marks& marks_;
+    int text_ = -1;  // the header whose text was fetched last
+    int place_ = -1; // the header whose place was fetched last
+};
+
 // Every unit from the marks, closed against the end line; an error where the lines say so.
 void RecordUnits(SortJob& job, const Marks& marks, UnitRecorder& recorder) {
     ScanState& state = job.State;
     const int count = job.Source.Count();
+    HeadersAhead ahead(job.Source, marks);
     bool endFound = false;
     for (int i = 0; i < count; ++i) {
         // Most lines are plain code, marked 0: they are passed over eight at a time.
@@ -176,8 +234,11 @@ void RecordUnits(SortJob& job, const Marks& marks, UnitRecorder& recorder) {
             endFound = true;
             break;
         }
-        if ((mark & kUnitHeaderLine) != 0 && state.ImplementationLine > 0) {
-            recorder.Record(i);
+        if ((mark & kUnitHeaderLine) != 0) {
+            ahead.Reached();
+            if (state.ImplementationLine > 0) {
+                recorder.Record(i);
+            }
         }
         job.Boundaries.FoldLine(i, (mark & kBlankLine) != 0, (mark & kCommentStartLine) != 0);
     }
