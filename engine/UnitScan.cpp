@@ -176,10 +176,14 @@ public:
         place_ = Find(place_ + 1);
         source_.Prefetch(place_, place_);
         if (text_ < Count()) {
-            // A header may run over into the next cache line.
+            // A header may run over into the next cache line; the line above it is read
+            // too, to find where its unit starts.
             const std::string_view line = source_.View(text_);
             PrefetchForRead(line.data());
             PrefetchForRead(line.data() + line.size());
+            if (text_ > 0) {
+                PrefetchForRead(source_.View(text_ - 1).data());
+            }
         }
     }
 
