@@ -24,6 +24,10 @@ struct LineList::SortAhead::State {
         std::uint32_t position;
     };
     using Batch = std::vector<Entry>;
+    struct Queued {
+        Batch batch;
+        bool inOrder = false; // sorted already, by the adding thread
+    };
     // Big enough for the thread to be worth its start, small enough for the last batch,
     // sorted after the list is complete, to cost little.
     static constexpr std::size_t kBatch = 4096;
@@ -36,7 +40,7 @@ struct LineList::SortAhead::State {
     // Shared, under the mutex.
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<Batch> queue;
+    std::deque<Queued> queue;
     std::vector<Batch> spare; // batches sorted in, for the adding thread to fill again
     bool complete = false;    // every line has been queued
     bool stop = false;
@@ -54,14 +58,16 @@ struct LineList::SortAhead::State {
                          {bytes + b.span.offset, b.span.length});
     }
     void Work();
-    void Take(const Batch& batch);
+    void Take(const Batch& batch, bool inOrder);
     void MergeLastTwo();
+    // Sorts a batch on the calling thread; false, changing nothing, without room to.
+    bool SortHere(Batch& batch) const;
 };
 
 void LineList::SortAhead::State::Work() {
     try {
         for (;;) {
-            Batch batch;
+            Queued next;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return stop || complete || !queue.empty(); });
@@ -71,13 +77,13 @@ void LineList::SortAhead::State::Work() {
                 if (queue.empty()) {
                     break;
                 }
-                batch = std::move(queue.front());
+                next = std::move(queue.front());
                 queue.pop_front();
             }
-            Take(batch);
-            batch.clear();
+            Take(next.batch, next.inOrder);
+            next.batch.clear();
             std::lock_guard lock(mutex);
-            spare.push_back(std::move(batch));
+            spare.push_back(std::move(next.batch));
         }
         while (runEnds.size() >= 2) {
             MergeLastTwo();
@@ -87,7 +93,7 @@ void LineList::SortAhead::State::Work() {
     }
 }
 
-void LineList::SortAhead::State::Take(const Batch& batch) {
+void LineList::SortAhead::State::Take(const Batch& batch, bool inOrder) {
     const std::size_t begin = sorted.size();
     sorted.insert(sorted.end(), batch.begin(), batch.end());
     if (scratch.size() < sorted.size()) {
@@ -95,8 +101,10 @@ void LineList::SortAhead::State::Take(const Batch& batch) {
     }
     // A batch holds its lines in the order they were added, so a stable sort of it by
     // text alone leaves equal lines in that order.
-    MergeSort(sorted.data() + begin, scratch.data(), batch.size(),
-              [this](const Entry& a, const Entry& b) { return Less(a, b); });
+    if (!inOrder) {
+        MergeSort(sorted.data() + begin, scratch.data(), batch.size(),
+                  [this](const Entry& a, const Entry& b) { return Less(a, b); });
+    }
     runEnds.push_back(sorted.size());
     // Runs are merged while the last is as long as the one before, as a binary counter
     // carries: every line takes part in a few merges only.
@@ -132,6 +140,17 @@ void MergeShortInto(const T* longRun, const T* longEnd, const T* shortRun, const
 }
 
 } // namespace
+
+bool LineList::SortAhead::State::SortHere(Batch& batch) const {
+    try {
+        Batch room(batch.size());
+        MergeSort(batch.data(), room.data(), batch.size(),
+                  [this](const Entry& a, const Entry& b) { return Less(a, b); });
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false; // the thread sorts it
+    }
+}
 
 void LineList::SortAhead::State::MergeLastTwo() {
     const std::size_t end = runEnds.back();
@@ -197,7 +216,7 @@ void LineList::SortAhead::Add(std::string_view line) {
     State::Batch full = std::move(now.filling);
     {
         std::lock_guard lock(now.mutex);
-        now.queue.push_back(std::move(full));
+        now.queue.push_back({std::move(full)});
         if (!now.spare.empty()) {
             now.filling = std::move(now.spare.back());
             now.spare.pop_back();
@@ -226,10 +245,25 @@ void LineList::SortAhead::SetSorted() {
     const auto lines = static_cast<std::size_t>(list_.Count());
     if (state.active && state.thread.joinable() && lines == state.added && !list_.sorted_ &&
         !list_.block_) {
+        // The last batch and the one still waiting before it are sorted here, while the
+        // thread works through those before them: this thread would only wait otherwise.
+        State::Queued waiting;
         {
             std::lock_guard lock(state.mutex);
+            if (!state.queue.empty()) {
+                waiting = std::move(state.queue.back());
+                state.queue.pop_back();
+            }
+        }
+        waiting.inOrder = waiting.inOrder || state.SortHere(waiting.batch);
+        const bool fillingInOrder = state.SortHere(state.filling);
+        {
+            std::lock_guard lock(state.mutex);
+            if (!waiting.batch.empty()) {
+                state.queue.push_back(std::move(waiting));
+            }
             if (!state.filling.empty()) {
-                state.queue.push_back(std::move(state.filling));
+                state.queue.push_back({std::move(state.filling), fillingInOrder});
             }
             state.complete = true;
         }
