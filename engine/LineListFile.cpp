@@ -183,6 +183,8 @@ public:
         return true;
     }
     bool Finish() { return Flush() && writer_.Flush(); }
+    /// The buffer the pieces are taken from.
+    const char* Bytes() const { return bytes_; }
 
 private:
     bool Flush() {
@@ -316,8 +318,7 @@ bool WriteRun(TextPieces& pieces, const Block& block, Run run) {
 // of a sorted list jump about in the block: the places of the runs a little ahead are
 // fetched while these are written.
 template <typename Block, typename Run>
-bool WriteRuns(TextPieces& pieces, const Block& block, const Run* runs, std::size_t count,
-               const char* bytes) {
+bool WriteRuns(TextPieces& pieces, const Block& block, const Run* runs, std::size_t count) {
     constexpr std::size_t kAhead = 8;
     constexpr std::size_t kTextAhead = 4;
     for (std::size_t r = 0; r < count; ++r) {
@@ -326,7 +327,8 @@ bool WriteRuns(TextPieces& pieces, const Block& block, const Run* runs, std::siz
         }
         if (r + kTextAhead < count) {
             // The start of a run's text: the copy that gathers it then streams on from there.
-            const char* const text = bytes + block.spans[runs[r + kTextAhead].first].offset;
+            const char* const text =
+                pieces.Bytes() + block.spans[runs[r + kTextAhead].first].offset;
             PrefetchForRead(text);
             PrefetchForRead(text + 64);
         }
@@ -562,7 +564,7 @@ bool LineList::WriteText(int fd) const {
         }
         return pieces.Finish();
     }
-    return WriteRuns(pieces, *block_, runs_.data(), runs_.size(), data_) && pieces.Finish();
+    return WriteRuns(pieces, *block_, runs_.data(), runs_.size()) && pieces.Finish();
 }
 
 // The queue between the thread that adds runs and the one that writes them. Runs go over
@@ -599,7 +601,7 @@ struct LineList::TextStream::State {
                 runs = std::move(queue.front());
                 queue.pop_front();
             }
-            written = written && WriteRuns(pieces, *block, runs.data(), runs.size(), bytes->data());
+            written = written && WriteRuns(pieces, *block, runs.data(), runs.size());
         }
         written = written && pieces.Finish();
         const std::lock_guard lock(mutex);

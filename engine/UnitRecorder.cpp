@@ -44,14 +44,7 @@ void UnitRecorder::Finish() {
 }
 
 void RecordUnit(SortJob& job, int line) {
-    UnitRecorder recorder(job);
-    try {
-        recorder.Record(line);
-    } catch (...) {
-        recorder.Finish();
-        throw;
-    }
-    recorder.Finish();
+    UnitRecorder::Recording(job, [line](UnitRecorder& recorder) { recorder.Record(line); });
 }
 
 } // namespace kelvane

@@ -22,6 +22,17 @@ public:
     /// Writes the pending unit's strings to the scan state. Call it on every way out, the
     /// exceptional ones included, before the state is looked at.
     void Finish();
+    /// Calls record with a recorder for the job, then Finish, however record ends.
+    template <typename Record> static void Recording(SortJob& job, Record record) {
+        UnitRecorder recorder(job);
+        try {
+            record(recorder);
+        } catch (...) {
+            recorder.Finish();
+            throw;
+        }
+        recorder.Finish();
+    }
 
 private:
     SortJob& job_;

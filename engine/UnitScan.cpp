@@ -139,17 +139,19 @@ Marks MarkLines(const LineList& source) {
     return marks;
 }
 
-// The first line from `from` on with a mark, or the line count when none has.
-int NextMarked(const Marks& marks, int from) {
-    auto at = static_cast<std::size_t>(from);
+// The first line from `from` on whose mark has any of bits, or the line count when none
+// has; the marks are looked at eight at a time.
+int NextWithMark(const Marks& marks, int from, std::uint8_t bits) {
+    const std::uint64_t inEach = 0x0101010101010101u * bits;
+    auto at = static_cast<std::size_t>(std::min(from, static_cast<int>(marks.size())));
     for (; at + 8 <= marks.size(); at += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, marks.data() + at, sizeof eight);
-        if (eight != 0) {
+        if ((eight & inEach) != 0) {
             break;
         }
     }
-    while (at < marks.size() && marks[at] == 0) {
+    while (at < marks.size() && (marks[at] & bits) == 0) {
         ++at;
     }
     return static_cast<int>(at);
@@ -190,24 +192,9 @@ public:
 private:
     static constexpr int kTextAhead = 4;
     static constexpr int kPlaceAhead = 8;
-    static constexpr std::uint64_t kHeaderInEach = 0x0101010101010101u * kUnitHeaderLine;
 
     int Count() const { return static_cast<int>(marks_.size()); }
-    // The first header line from `from` on, or the line count when none is left.
-    int Find(int from) const {
-        auto at = static_cast<std::size_t>(std::min(from, Count()));
-        for (; at + 8 <= marks_.size(); at += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, marks_.data() + at, sizeof eight);
-            if ((eight & kHeaderInEach) != 0) {
-                break;
-            }
-        }
-        while (at < marks_.size() && (marks_[at] & kUnitHeaderLine) == 0) {
-            ++at;
-        }
-        return static_cast<int>(at);
-    }
+    int Find(int from) const { return NextWithMark(marks_, from, kUnitHeaderLine); }
 
     const LineList& source_;
     const Marks& marks_;
@@ -224,7 +211,7 @@ void RecordUnits(SortJob& job, const Marks& marks, UnitRecorder& recorder) {
     for (int i = 0; i < count; ++i) {
         // Most lines are plain code, marked 0: they are passed over eight at a time.
         if (marks[static_cast<std::size_t>(i)] == 0) {
-            const int next = NextMarked(marks, i);
+            const int next = NextWithMark(marks, i, 0xFF);
             job.Boundaries.FoldPlainLines(i, next);
             i = next - 1;
             continue;
@@ -263,14 +250,8 @@ void ScanUnits(SortJob& job) {
     job.Index.Reserve(static_cast<std::size_t>(job.Source.Count()) / 8,
                       static_cast<std::size_t>(job.Source.TextLength() / 2));
     const Marks marks = MarkLines(job.Source);
-    UnitRecorder recorder(job);
-    try {
-        RecordUnits(job, marks, recorder);
-    } catch (...) {
-        recorder.Finish();
-        throw;
-    }
-    recorder.Finish();
+    UnitRecorder::Recording(job,
+                            [&](UnitRecorder& recorder) { RecordUnits(job, marks, recorder); });
 }
 
 } // namespace kelvane
