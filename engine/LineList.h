@@ -40,6 +40,12 @@ public:
         }
         return SettledView(position);
     }
+    /// How many bytes from the start of a line that View gave may be read: its own and
+    /// the bytes after it in the list's buffer, until the list next changes.
+    std::size_t ReadableFrom(std::string_view line) const {
+        return buffer_ ? static_cast<std::size_t>(buffer_->data() + buffer_->size() - line.data())
+                       : line.size();
+    }
     /// Appends the line, or inserts it at its place in order in sorted mode.
     void Add(std::string_view line);
     /// Adds lines first to last of another list, as Add of each in turn would.

@@ -1,3 +1,4 @@
+#include "Block64.h"
 #include "EngineError.h"
 #include "ReplacementFile.h"
 #include "SortEngine.h"
@@ -128,8 +129,16 @@ std::string SuccessMessage(const std::string& outputPath) {
 }
 
 // Words 4 and 5 of an index entry, its first and last line, as GetWordView gives them.
-std::pair<std::string_view, std::string_view> LineFields(std::string_view entry) {
-    return TwoWordsView(entry, 4);
+// Sixty-four bytes are read from the list where they lie, when the list holds that many
+// from the entry on: a copy padded to that size would be read back before the copying
+// stores are done, and wait for them.
+std::pair<std::string_view, std::string_view> LineFieldsAt(const LineList& index, int position) {
+    const std::string_view entry = index.View(position);
+    if (entry.size() > 64 || index.ReadableFrom(entry) < 64) {
+        return TwoWordsView(entry, 4);
+    }
+    const std::uint64_t spaces = Block64(entry.data()).Where(' ');
+    return TwoWordsByMask(entry, ~spaces & LowBits(entry.size()), 4);
 }
 
 // The value ParseInteger gives for plain digits, or -1 for anything else; never throws.
@@ -153,8 +162,8 @@ struct PlainLines {
     int last = -1;
 };
 
-PlainLines PlainLinesOf(std::string_view entry) {
-    const auto [first, last] = LineFields(entry);
+PlainLines PlainLinesAt(const LineList& index, int position) {
+    const auto [first, last] = LineFieldsAt(index, position);
     return {PlainNumber(first), PlainNumber(last)};
 }
 
@@ -168,7 +177,7 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
     const int count = job.Index.Count();
     std::array<PlainLines, kAhead> ahead;
     for (int position = 0; position < std::min(kAhead, count); ++position) {
-        ahead[static_cast<std::size_t>(position)] = PlainLinesOf(job.Index.View(position));
+        ahead[static_cast<std::size_t>(position)] = PlainLinesAt(job.Index, position);
     }
     for (int position = 0; position < count; ++position) {
         PlainLines& slot = ahead[static_cast<std::size_t>(position % kAhead)];
@@ -177,14 +186,14 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
             PrefetchForRead(job.Index.View(position + 2 * kAhead).data());
         }
         if (position + kAhead < count) {
-            slot = PlainLinesOf(job.Index.View(position + kAhead));
+            slot = PlainLinesAt(job.Index, position + kAhead);
             job.Source.Prefetch(slot.first, slot.last);
         }
         if (lines.first >= 0 && lines.last >= 0) {
             state.UnitStart = lines.first;
             state.UnitEnd = lines.last;
         } else {
-            const auto [first, last] = LineFields(job.Index.View(position));
+            const auto [first, last] = LineFieldsAt(job.Index, position);
             state.UnitStart = ParseInteger(first);
             state.UnitEnd = ParseInteger(last);
         }

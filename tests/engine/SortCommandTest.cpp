@@ -172,6 +172,13 @@ TEST_F(SortCommandTest, ErrorsStopTheSortAndKeepWhatWasDone) {
          "'' is not a valid integer value",
          {". procedure  3 6"},
          {"unit U;", "implementation", ""}},
+        // The entry's words are read together with the bytes after it, the next entry's.
+        {"a header without a name, before a long one",
+         {"unit U;", "implementation", "", "procedure TFoo.Bar", "begin", "end;", "",
+          "procedure TDocumentWindowController.RefreshEveryPanel;", "begin", "end;", "", "end."},
+         "'' is not a valid integer value",
+         {". procedure  3 6", "TDocumentWindowController procedure RefreshEveryPanel 7 10"},
+         {"unit U;", "implementation", ""}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
