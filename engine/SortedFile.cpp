@@ -1,4 +1,3 @@
-#include "Block64.h"
 #include "EngineError.h"
 #include "ReplacementFile.h"
 #include "SortEngine.h"
@@ -128,17 +127,11 @@ std::string SuccessMessage(const std::string& outputPath) {
     return std::string("The sorted file") + kCrLf + outputPath + kCrLf + "has been written out.";
 }
 
-// Words 4 and 5 of an index entry, its first and last line, as GetWordView gives them.
-// Sixty-four bytes are read from the list where they lie, when the list holds that many
-// from the entry on: a copy padded to that size would be read back before the copying
-// stores are done, and wait for them.
+// Words 4 and 5 of an index entry, its first and last line, as GetWordView gives them;
+// the entry is read where it lies in the list, together with the bytes after it.
 std::pair<std::string_view, std::string_view> LineFieldsAt(const LineList& index, int position) {
     const std::string_view entry = index.View(position);
-    if (entry.size() > 64 || index.ReadableFrom(entry) < 64) {
-        return TwoWordsView(entry, 4);
-    }
-    const std::uint64_t spaces = Block64(entry.data()).Where(' ');
-    return TwoWordsByMask(entry, ~spaces & LowBits(entry.size()), 4);
+    return TwoWordsView(entry, 4, std::string_view::npos, index.ReadableFrom(entry));
 }
 
 // The value ParseInteger gives for plain digits, or -1 for anything else; never throws.

@@ -40,7 +40,8 @@ TEST(GetWordTest, SpacesAloneSeparateWords) {
 }
 
 // Two words at once, with one more byte read as a space: the same words as GetWordView
-// gives of the text with a space written there, for texts short and long.
+// gives of the text with a space written there, for texts short and long, and for a text
+// read together with the words that follow it.
 TEST(GetWordTest, TwoWordsAtOnceWithOneMoreSpace) {
     const std::string texts[] = {
         "procedure TFoo.Bar(x: Integer);",
@@ -51,6 +52,9 @@ TEST(GetWordTest, TwoWordsAtOnceWithOneMoreSpace) {
         std::string(66, 'q') + ".name tail",
     };
     for (const std::string& text : texts) {
+        const std::string followed =
+            text + " more words ( : ; . after the text" + std::string(64, 'z');
+        const std::string_view inFollowed(followed.data(), text.size());
         for (std::size_t at = 0; at <= text.size(); ++at) {
             std::string spaced = text;
             if (at < text.size()) {
@@ -62,6 +66,10 @@ TEST(GetWordTest, TwoWordsAtOnceWithOneMoreSpace) {
                 const auto [first, second] = TwoWordsView(text, n, at);
                 EXPECT_EQ(first, GetWordView(spaced, n));
                 EXPECT_EQ(second, GetWordView(spaced, n + 1));
+                const auto [firstRead, secondRead] =
+                    TwoWordsView(inFollowed, n, at, followed.size());
+                EXPECT_EQ(firstRead, first);
+                EXPECT_EQ(secondRead, second);
             }
         }
     }
