@@ -1,0 +1,51 @@
+#pragma once
+
+#include "LineList.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvane::diagnostics {
+
+enum class Severity { Warning, Note };
+
+/// One finding about a unit. Line numbers are 0-based; the text names lines counted from 1,
+/// as editors and compilers show them beside the FILE:LINE form.
+struct Diagnostic {
+    Severity Kind = Severity::Warning;
+    int Line = 0;        // in the input file
+    int SortedLine = -1; // where Line lands in the sorted file; -1 when there is none
+    std::string Text;
+
+    bool operator==(const Diagnostic&) const = default;
+};
+
+/// One code unit of a sort: its lines in the input and where its first line lands.
+struct PlacedUnit {
+    int First = 0;       // first line in the input
+    int Last = 0;        // last line in the input
+    int SortedFirst = 0; // first line in the sorted file
+};
+
+/// How a sort rearranges a file: lines [0, FirstUnitStart) first, then each unit's lines
+/// in the order of Units, then lines [EndLine, end).
+struct SortLayout {
+    int ImplementationLine = 0;
+    int FirstUnitStart = 0;
+    int EndLine = 0;
+    std::vector<PlacedUnit> Units; // in sorted order
+};
+
+/// What the sorted file would break when compiled: names used above their declaration,
+/// conditional blocks and routines split between code units, initialization and
+/// finalization sections that no longer stand last. Warnings, in input line order.
+std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout);
+
+/// Why a sort of this text ends without writing, found from the text alone: notes at the
+/// lines that break a layout rule, each naming the rule. Empty when no cause is found.
+std::vector<Diagnostic> ExplainRefusal(const LineList& source);
+
+/// "FILE:LINE: warning: TEXT" or "FILE:LINE: note: TEXT", LINE counted from 1.
+std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic);
+
+} // namespace kelvane::diagnostics

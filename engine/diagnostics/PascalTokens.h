@@ -1,0 +1,60 @@
+#pragma once
+
+#include "LineList.h"
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelvane::diagnostics {
+
+enum class TokenKind : std::uint8_t { End, Name, Number, Text, Symbol, Directive };
+
+/// One token of Pascal source. Comments are skipped; compiler directives are tokens.
+struct Token {
+    TokenKind Kind = TokenKind::End;
+    char Symbol = 0;  // the symbol's first character; a directive's "{" or "("
+    char Symbol2 = 0; // its second, for ":=", "..", "<=", ">=", "<>", "**"; else 0
+    int Line = 0;
+    int Column = 0;
+    std::string_view Text;  // a name as written; a directive's words after "$" on its line
+    std::uint64_t Hash = 0; // a name's hash, the same for any letter case
+
+    bool Is(char symbol) const { return Kind == TokenKind::Symbol && Symbol == symbol && !Symbol2; }
+};
+
+/// The hash Token::Hash gives a name written in any letter case.
+std::uint64_t NameHash(std::string_view name);
+
+/// Reads the tokens of lines [first, end) of a list, in order, on the bytes as they are.
+/// Comments run across lines; a string ends at its line's end.
+class PascalTokens {
+public:
+    PascalTokens(const LineList& source, int first, int end);
+    /// The next token; kind End once the lines are used up.
+    Token Next();
+    /// Comments that open on one line and close on another, as {open line, close line}; an
+    /// unclosed one closes on the last line.
+    const std::vector<std::pair<int, int>>& LongComments() const { return longComments_; }
+
+private:
+    bool NextLine();
+    // Skips a comment from pos_ to its close, across lines; false when the lines end first.
+    void SkipComment(char close, int openLine);
+    Token Directive(std::size_t bodyStart, char close);
+    Token NameAt(std::size_t start);
+    Token NumberAt(std::size_t start);
+    Token TextAt(std::size_t start);
+    Token SymbolAt(std::size_t start);
+    static int Col(std::size_t at) { return static_cast<int>(at); }
+
+    const LineList& source_;
+    int line_;
+    int end_;
+    std::string_view text_; // the current line
+    std::size_t pos_ = 0;
+    std::vector<std::pair<int, int>> longComments_;
+};
+
+} // namespace kelvane::diagnostics

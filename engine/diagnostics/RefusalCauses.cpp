@@ -1,0 +1,185 @@
+#include "Diagnostics.h"
+#include "SortEngine.h"
+#include "Words.h"
+
+#include <string>
+
+// The engine's own text tests decide what a line is, so that the causes named here are the
+// ones the sort met: IsImplementationLine, IsEndLine, IsUnitHeader, IsCommentStart
+// (SortEngine.h) and IsBlankLine (Words.h).
+namespace kelvane::diagnostics {
+namespace {
+
+// The layout rules of the Help text, as it words them.
+constexpr const char* kOneBlankLine = "there is one blank line between units.";
+constexpr const char* kEndLineRule =
+    "the 'end.' statement is on a line by itself, with one blank line before it.";
+constexpr const char* kColumnOne = "The first keyword of a code unit - procedure, function, "
+                                   "class, initialization, finalization - starts in column one.";
+constexpr const char* kSortsImplementation =
+    "Kelvane will sort all code units in the implementation section";
+
+std::string Number(int line) {
+    return std::to_string(line + 1);
+}
+
+std::string Rule(const char* rule) {
+    return std::string(" (layout rule: \"") + rule + "\")";
+}
+
+std::string Lines(int first, int last) {
+    return first == last ? "line " + Number(first)
+                         : "lines " + Number(first) + " to " + Number(last);
+}
+
+// Where the walk up from a header or the end line stops, found for every line in one
+// pass: the nearest comment-start line above with a blank line above it.
+class Walk {
+public:
+    /// Takes in line `line`; lines must come in order from 0.
+    void Pass(const LineList& source, int line) {
+        const std::string_view text = source.View(line);
+        if (IsCommentStart(text)) {
+            if (line == 0) {
+                topComment_ = true;
+            } else if (previousBlank_) {
+                best_ = line;
+            }
+        }
+        previousBlank_ = IsBlankLine(text);
+    }
+    /// The first line of the code unit whose header (or end line) is `line`, taken in before
+    /// `line` itself; -1 where the walk would ask for the line above line 0.
+    int StartOf(const LineList& source, int line) const {
+        if (line == 0) {
+            return -1;
+        }
+        if (IsBlankLine(source.View(line - 1))) {
+            return line;
+        }
+        return best_ >= 0 ? best_ : topComment_ ? -1 : line;
+    }
+
+private:
+    int best_ = -1;
+    bool topComment_ = false;
+    bool previousBlank_ = false;
+};
+
+class Explainer {
+public:
+    explicit Explainer(const LineList& source) : source_(source) {}
+
+    std::vector<Diagnostic> Run();
+
+private:
+    void Note(int line, std::string text) {
+        notes_.push_back(Diagnostic{Severity::Note, line, -1, std::move(text)});
+    }
+    void Header(int line, int start);
+    void EndLine(int line, int start);
+
+    const LineList& source_;
+    Walk walk_;
+    std::vector<Diagnostic> notes_;
+    int implementation_ = 0;
+    int headers_ = 0;
+    int lastStart_ = -1;  // the first line of the code unit above, or -1 before the first
+    int firstStart_ = -1; // the first line of the first code unit
+};
+
+void Explainer::Header(int line, int start) {
+    const std::string_view text = source_.View(line);
+    if (start < 0) {
+        Note(line, "the walk up from this header to the comment block above it reaches the "
+                   "comment on line 1 and asks for the line above the file's first line, so the "
+                   "sort stops with \"List index out of bounds (-1)\"" +
+                       Rule(kOneBlankLine));
+    } else if (lastStart_ >= 0 && start < lastStart_) {
+        Note(line,
+             "this header has no blank line above it, nor a comment block with a blank "
+             "line above that: its code unit reaches up to line " +
+                 Number(start) + " and also claims " + Lines(start, lastStart_ - 1) +
+                 (start < firstStart_ ? ", which the lines before the first code unit already hold"
+                                      : ", which the code units above already hold") +
+                 Rule(kOneBlankLine));
+    }
+    const std::size_t cut = text.find_first_of("(:;");
+    if (cut == std::string_view::npos || GetWordView(text.substr(0, cut), 2).empty()) {
+        Note(line, "this header has no routine name before a \"(\", \":\" or \";\" on its own "
+                   "line, so its index entry lacks a field and the sort stops with \"'...' is "
+                   "not a valid integer value\"; write the name and its \"(\", \":\" or \";\" on "
+                   "the header line");
+    }
+    if (start >= 0) {
+        lastStart_ = start;
+        firstStart_ = firstStart_ < 0 ? start : firstStart_;
+    }
+    ++headers_;
+}
+
+void Explainer::EndLine(int line, int start) {
+    if (start < 0) {
+        Note(line, std::string(line == 0 ? "\"end.\" stands on the file's first line"
+                                         : "the walk up from \"end.\" reaches the comment on "
+                                           "line 1") +
+                       ", so the sort asks for the line above the first line and stops with "
+                       "\"List index out of bounds (-1)\"" +
+                       Rule(kEndLineRule));
+        return;
+    }
+    if (start == line) {
+        return;
+    }
+    const int lostFrom = lastStart_ >= start ? lastStart_ : start;
+    Note(line, "\"end.\" has no blank line above it: the walk up from it stops at line " +
+                   Number(start) + ", so " + Lines(lostFrom, line - 1) +
+                   (lostFrom == line - 1 ? " falls" : " fall") +
+                   " in no code unit and would be left out" + Rule(kEndLineRule));
+}
+
+std::vector<Diagnostic> Explainer::Run() {
+    const int count = source_.Count();
+    int end = -1;
+    for (int line = 0; line < count; ++line) {
+        const std::string_view text = source_.View(line);
+        if (IsImplementationLine(text) && line > 0 && implementation_ == 0) {
+            implementation_ = line;
+        }
+        if (IsEndLine(text)) {
+            end = line;
+            break;
+        }
+        if (implementation_ > 0 && IsUnitHeader(text)) {
+            Header(line, walk_.StartOf(source_, line));
+        }
+        walk_.Pass(source_, line);
+    }
+    if (implementation_ == 0) {
+        Note(0, std::string("no line has \"implementation\" as its first word, so there is no "
+                            "implementation section to sort (a program or an include file?)") +
+                    Rule(kSortsImplementation));
+    } else if (headers_ == 0) {
+        Note(implementation_, std::string("the implementation section has no code unit: no line "
+                                          "after this one begins in column one with a code "
+                                          "unit's keyword and a space") +
+                                  Rule(kColumnOne));
+    }
+    if (end < 0) {
+        Note(count > 0 ? count - 1 : 0,
+             std::string("no line begins with \"end.\", so the sort cannot tell where the last "
+                         "code unit ends") +
+                 Rule(kEndLineRule));
+    } else {
+        EndLine(end, walk_.StartOf(source_, end));
+    }
+    return std::move(notes_);
+}
+
+} // namespace
+
+std::vector<Diagnostic> ExplainRefusal(const LineList& source) {
+    return Explainer(source).Run();
+}
+
+} // namespace kelvane::diagnostics

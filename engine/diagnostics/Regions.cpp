@@ -1,0 +1,66 @@
+#include "Regions.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kelvane::diagnostics {
+
+Regions::Regions(const SortLayout& layout, int lineCount) : layout_(layout), lineCount_(lineCount) {
+    const int count = static_cast<int>(layout.Units.size());
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    // Stable, so that units with the same first line keep their sorted order.
+    std::stable_sort(order.begin(), order.end(), [&layout](int a, int b) {
+        return layout.Units[static_cast<std::size_t>(a)].First <
+               layout.Units[static_cast<std::size_t>(b)].First;
+    });
+    units_.reserve(static_cast<std::size_t>(count));
+    rank_.assign(static_cast<std::size_t>(count) + 2, 0);
+    rank_.front() = -1;
+    rank_.back() = count;
+    for (int region = 0; region < count; ++region) {
+        const int sortedPlace = order[static_cast<std::size_t>(region)];
+        units_.push_back(layout.Units[static_cast<std::size_t>(sortedPlace)]);
+        rank_[Slot(region)] = sortedPlace;
+    }
+    runStart_.assign(rank_.size(), -1);
+    for (int region = 0; region <= count; ++region) {
+        runStart_[Slot(region)] = rank_[Slot(region)] == rank_[Slot(region - 1)] + 1
+                                      ? runStart_[Slot(region - 1)]
+                                      : region;
+    }
+}
+
+int Regions::At(int line) const {
+    if (line >= layout_.EndLine) {
+        return Count();
+    }
+    if (units_.empty() || line < units_.front().First) {
+        return -1;
+    }
+    const auto after =
+        std::upper_bound(units_.begin(), units_.end(), line,
+                         [](int at, const PlacedUnit& unit) { return at < unit.First; });
+    return static_cast<int>(after - units_.begin()) - 1;
+}
+
+int Regions::SortedLine(int line) const {
+    const int region = At(line);
+    if (region < 0 || region >= Count()) {
+        return line;
+    }
+    const PlacedUnit& unit = units_[static_cast<std::size_t>(region)];
+    return line - unit.First + unit.SortedFirst;
+}
+
+int Regions::FirstLine(int region) const {
+    if (region < 0) {
+        return 0;
+    }
+    if (region >= Count()) {
+        return std::min(layout_.EndLine, lineCount_);
+    }
+    return units_[static_cast<std::size_t>(region)].First;
+}
+
+} // namespace kelvane::diagnostics

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PascalTokens.h"
+
+namespace kelvane::diagnostics {
+
+/// What the reading of a unit's structure finds, in file order.
+class StructureSink {
+public:
+    virtual ~StructureSink() = default;
+    /// A name declared outside any routine: a routine of its own, a type, constant,
+    /// variable, label or resource string.
+    virtual void Declared(const Token& name) = 0;
+    /// A name of a class, record or object: a field, method or property.
+    virtual void Member(const Token& name) = 0;
+    /// A parameter, local declaration or nested routine of the routine being read.
+    virtual void DeclaredLocally(const Token& name) = 0;
+    /// A name that may refer to a declaration; never one written after a ".".
+    virtual void Used(const Token& name) = 0;
+    /// A compiler directive, also one in a conditional branch that is not read.
+    virtual void Directive(const Token& directive) = 0;
+    /// "initialization", "finalization", or the "begin" of a unit's main block.
+    virtual void Section(const Token& keyword) = 0;
+    /// A routine outside any other begins at its keyword, or ends at its final "end".
+    virtual void RoutineBegins(const Token& keyword) = 0;
+    virtual void RoutineEnds(const Token& end) = 0;
+};
+
+enum class DirectiveKind { Other, Open, Else, Close, Include };
+/// The kind of a directive from its words after "$".
+DirectiveKind KindOfDirective(std::string_view text);
+
+/// Reads the tokens as a unit's declarations, routines and blocks, by keywords and
+/// nesting, without checking the grammar; only the first branch of a conditional block is
+/// read, so that both branches do not open a routine twice. Never fails: text that fits no
+/// rule is passed over.
+void ReadUnitStructure(PascalTokens& tokens, StructureSink& sink);
+
+} // namespace kelvane::diagnostics
