@@ -1,0 +1,178 @@
+// Each hazard a sort can bring into a unit that compiled, as a small unit sorted by the
+// engine, with the exact warnings it gives; and units whose sorted copy is sound, with none.
+#include "DiagnosticsTable.h"
+
+namespace kelvane::diagnostics::test {
+namespace {
+
+// A unit around implementation lines that start at line 8; "end." follows a blank line.
+std::vector<std::string> UnitWith(std::vector<std::string> implementation) {
+    std::vector<std::string> lines{"unit U;",        "", "interface",      "",
+                                   "procedure Run;", "", "implementation", ""};
+    lines.insert(lines.end(), implementation.begin(), implementation.end());
+    lines.insert(lines.end(), {"", "end."});
+    return lines;
+}
+
+Diagnostic Warning(int line, int sortedLine, std::string text) {
+    return Diagnostic{Severity::Warning, line, sortedLine, std::move(text)};
+}
+
+TEST(CompileHazards, NamesUsedAboveTheirDeclaration) {
+    CheckRows({
+        {"RoutineWithoutInterfaceDeclaration",
+         UnitWith({"procedure Zeta;", "begin", "end;", "", "procedure Beta;", "begin", "  Zeta;",
+                   "end;", "", "procedure Run;", "begin", "  Beta;", "end;"}),
+         {Warning(14, 10,
+                  "\"Zeta\" would be used before it is declared: the sort puts this line "
+                  "at sorted line 11 and its declaration (line 9) at sorted line 19")}},
+        {"DeclarationsCarriedByACodeUnit",
+         UnitWith({"procedure Zeta;",
+                   "begin",
+                   "end;",
+                   "",
+                   "const",
+                   "  Limit = 10;",
+                   "type",
+                   "  TPair = record",
+                   "    A, B: Integer;",
+                   "  end;",
+                   "var",
+                   "  Count: Integer;",
+                   "resourcestring",
+                   "  SHello = 'hello';",
+                   "",
+                   "procedure Beta(P: TPair);",
+                   "begin",
+                   "  Count := Limit + P.A;",
+                   "  WriteLn(SHello);",
+                   "end;"}),
+         {Warning(23, 8,
+                  "\"TPair\" would be used before it is declared: the sort puts this line "
+                  "at sorted line 9 and its declaration (line 16) at sorted line 22"),
+          Warning(25, 10,
+                  "\"Count\" would be used before it is declared: the sort puts this line "
+                  "at sorted line 11 and its declaration (line 20) at sorted line 26"),
+          Warning(25, 10,
+                  "\"Limit\" would be used before it is declared: the sort puts this line "
+                  "at sorted line 11 and its declaration (line 14) at sorted line 20"),
+          Warning(26, 11,
+                  "\"SHello\" would be used before it is declared: the sort puts this line "
+                  "at sorted line 12 and its declaration (line 22) at sorted line 28")}},
+        {"HiddenOrQualifiedNames",
+         UnitWith({"procedure Run;", "begin", "end;", "", "procedure Zeta;", "begin", "end;", "",
+                   "procedure Beta(Zeta: Integer);", "var", "  Item: TItem;", "begin",
+                   "  WriteLn(Zeta, Item.Zeta);", "  Run;", "end;"}),
+         {}},
+        {"DeclaredInTheInterfaceOrAboveTheCodeUnits",
+         {"unit U;",
+          "",
+          "interface",
+          "",
+          "procedure Zeta;",
+          "",
+          "implementation",
+          "",
+          "const",
+          "  Limit = 3;",
+          "",
+          "procedure Zeta;",
+          "begin",
+          "end;",
+          "",
+          "procedure Beta;",
+          "begin",
+          "  Zeta;",
+          "  WriteLn(Limit);",
+          "end;",
+          "",
+          "end."},
+         {}},
+    });
+}
+
+TEST(CompileHazards, ConditionalBlocksSplitBetweenCodeUnits) {
+    CheckRows({
+        {"IfdefOpensInOneCodeUnitAndClosesInAnother",
+         UnitWith({"procedure Zeta;", "begin", "end;", "", "{$IFDEF DEBUG}", "procedure Beta;",
+                   "begin", "end;", "", "procedure Alpha;", "begin", "end;", "{$ENDIF}"}),
+         {Warning(12, 13,
+                  "the conditional block {$IFDEF DEBUG} runs on into another code unit, "
+                  "to line 21; the sort would put this line at sorted line 14 and line 21 "
+                  "at sorted line 12")}},
+        {"ParenthesisFormWithElseInAnotherCodeUnit",
+         UnitWith({"(*$IFDEF UNIX*)", "procedure Beta;", "begin", "end;", "", "(*$ELSE*)",
+                   "procedure Alpha;", "begin", "end;", "(*$ENDIF*)"}),
+         {Warning(8, 14,
+                  "the conditional block (*$IFDEF UNIX*) runs on into another code unit, "
+                  "to line 18; the sort would put this line at sorted line 15 and line 18 "
+                  "at sorted line 13")}},
+        {"BlockOverCodeUnitsThatStayInOrder",
+         UnitWith({"{$IF DEFINED(DEBUG)}", "procedure Alpha;", "begin", "end;", "",
+                   "procedure Beta;", "begin", "end;", "{$IFEND}"}),
+         {}},
+        {"IfoptWithElseInAnotherCodeUnit",
+         UnitWith({"procedure Zeta;", "begin", "{$IFOPT R+}", "end;", "", "procedure Alpha;",
+                   "begin", "end;", "{$ELSE}", "{$ENDIF}"}),
+         {Warning(10, 16,
+                  "the conditional block {$IFOPT R+} runs on into another code unit, to "
+                  "line 18; the sort would put this line at sorted line 17 and line 18 at "
+                  "sorted line 13")}},
+        {"BlockInsideOneCodeUnit",
+         UnitWith({"procedure Zeta;", "begin", "{$IFOPT R+}", "  WriteLn;", "{$ENDIF}", "end;", "",
+                   "procedure Alpha;", "begin", "end;"}),
+         {}},
+    });
+}
+
+TEST(CompileHazards, SectionsThatNoLongerStandLast) {
+    CheckRows({
+        {"SectionsWrittenAsHeaders",
+         UnitWith({"procedure Run;", "begin", "end;", "", "initialization ", "  Run;", "",
+                   "finalization ", "  Run;"}),
+         {Warning(12, 11,
+                  "the initialization section would no longer be the last part before "
+                  "\"end.\": the sort puts this line at sorted line 12, with code units "
+                  "after it"),
+          Warning(15, 8,
+                  "the finalization section would no longer be the last part before "
+                  "\"end.\": the sort puts this line at sorted line 9, with code units "
+                  "after it")}},
+        {"InitializationRidingInACodeUnit",
+         UnitWith({"procedure Zeta;", "begin", "end;", "", "procedure Alpha;", "begin", "end;", "",
+                   "initialization", "  Zeta;"}),
+         {Warning(16, 12,
+                  "the initialization section would no longer be the last part before "
+                  "\"end.\": the sort puts this line at sorted line 13, with code units "
+                  "after it"),
+          Warning(17, 13,
+                  "\"Zeta\" would be used before it is declared: the sort puts this line "
+                  "at sorted line 14 and its declaration (line 9) at sorted line 16")}},
+        {"InitializationInTheLastCodeUnitThatStaysLast",
+         UnitWith({"procedure Alpha;", "begin", "end;", "", "procedure Zeta;", "begin", "end;", "",
+                   "initialization", "  Zeta;"}),
+         {}},
+    });
+}
+
+TEST(CompileHazards, TextSplitBetweenCodeUnits) {
+    CheckRows({
+        {"NestedRoutineInColumnOne",
+         UnitWith({"procedure Run;", "", "procedure Inner;", "begin", "end;", "", "begin",
+                   "  Inner;", "end;"}),
+         {Warning(8, 16,
+                  "the routine that begins here ends at line 17, in another code unit; "
+                  "the sort would put this line at sorted line 17 and line 17 at sorted "
+                  "line 15")}},
+        {"CommentAroundAHeader",
+         UnitWith({"procedure Zeta;", "begin", "end;", "", "{ kept for later", "",
+                   "procedure Alpha;", "begin", "end;", "}"}),
+         {Warning(12, 17,
+                  "the comment that opens here closes at line 18, in another code unit; "
+                  "the sort would put this line at sorted line 18 and line 18 at sorted "
+                  "line 12")}},
+    });
+}
+
+} // namespace
+} // namespace kelvane::diagnostics::test
