@@ -1,12 +1,11 @@
 #include "Diagnostics.h"
-#include "Keywords.h"
-#include "NameOrder.h"
-#include "PascalTokens.h"
 #include "Regions.h"
-#include "UnitStructure.h"
+#include "UnitFacts.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace kelvane::diagnostics {
 namespace {
@@ -15,77 +14,29 @@ std::string LineNumber(int line) {
     return std::to_string(line + 1);
 }
 
-// A directive as it would be written, shortened to fit a message.
-std::string Shown(const Token& token) {
-    std::string_view directive = token.Text;
-    constexpr std::size_t kLongest = 40;
-    while (!directive.empty() && static_cast<unsigned char>(directive.back()) <= ' ') {
-        directive.remove_suffix(1);
-    }
-    const bool braces = token.Symbol == '{';
-    std::string shown = (braces ? "{$" : "(*$") + std::string(directive.substr(0, kLongest));
-    return shown + (directive.size() > kLongest ? "..." : "") + (braces ? "}" : "*)");
-}
-
-std::string Lowered(std::string_view word) {
-    std::string lowered(word);
-    for (char& c : lowered) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return lowered;
-}
-
-class HazardFinder : public StructureSink {
+class HazardCheck {
 public:
-    HazardFinder(const Regions& regions, std::vector<Diagnostic>& out)
-        : regions_(regions), names_(regions), out_(out) {}
+    HazardCheck(const UnitFacts& facts, const Regions& regions)
+        : facts_(facts), regions_(regions) {}
 
-    void Declared(const Token& name) override { names_.Declared(name); }
-    void Member(const Token& name) override { names_.Member(name); }
-    void DeclaredLocally(const Token& name) override { names_.DeclaredLocally(name); }
-    void Used(const Token& name) override { names_.Used(name); }
-    void Directive(const Token& directive) override;
-    void Section(const Token& keyword) override;
-    void RoutineBegins(const Token& keyword) override { routineStart_ = keyword.Line; }
-    void RoutineEnds(const Token& end) override {
-        names_.ForgetLocals();
-        if (routineStart_ >= 0 && Split(routineStart_, end.Line)) {
-            Warn(routineStart_, "the routine that begins here ends at line " +
-                                    LineNumber(end.Line) + ", in another code unit; " +
-                                    Apart(routineStart_, end.Line));
-        }
-        routineStart_ = -1;
-    }
-
-    void LongComment(int open, int close) {
-        if (Split(open, close)) {
-            Warn(open, "the comment that opens here closes at line " + LineNumber(close) +
-                           ", in another code unit; " + Apart(open, close));
-        }
-    }
-    void Finish() {
-        names_.Report(out_);
+    std::vector<Diagnostic> Run() {
+        Names();
+        Conditionals();
+        Routines();
+        Comments();
+        Sections();
         std::stable_sort(out_.begin(), out_.end(),
                          [](const Diagnostic& a, const Diagnostic& b) { return a.Line < b.Line; });
+        return std::move(out_);
     }
 
 private:
-    struct OpenBlock {
-        int line;
-        Token directive;
-        int first; // the first and last region its directives stand in
-        int last;
-        int farLine; // a directive line in a region other than the opening one
-    };
+    void Names();
+    void Conditionals();
+    void Routines();
+    void Comments();
+    void Sections();
 
-    // Whether text from line a to line b would no longer read as one piece after the sort.
-    // Text from the fixed lines before the code units to the fixed lines after them holds
-    // every code unit whatever their order.
-    bool Split(int a, int b) const {
-        const int first = regions_.At(a);
-        const int last = regions_.At(b);
-        return !regions_.KeptTogether(first, last) && !(first < 0 && last >= regions_.Count());
-    }
     std::string Apart(int a, int b) const {
         return "the sort would put this line at sorted line " + LineNumber(regions_.SortedLine(a)) +
                " and line " + LineNumber(b) + " at sorted line " +
@@ -96,70 +47,111 @@ private:
             Diagnostic{Severity::Warning, line, regions_.SortedLine(line), std::move(text)});
     }
 
+    const UnitFacts& facts_;
     const Regions& regions_;
-    NameOrder names_;
-    std::vector<Diagnostic>& out_;
-    std::vector<OpenBlock> blocks_;
-    int routineStart_ = -1;
+    std::vector<Diagnostic> out_;
 };
 
-void HazardFinder::Directive(const Token& directive) {
-    const DirectiveKind kind = KindOfDirective(directive.Text);
-    const int region = regions_.At(directive.Line);
-    if (kind == DirectiveKind::Open) {
-        blocks_.push_back(OpenBlock{directive.Line, directive, region, region, directive.Line});
-        return;
+// A name used in a code unit that the sort puts above every code unit declaring it. A
+// declaration in the lines before the first code unit stays above every use.
+void HazardCheck::Names() {
+    struct Placed {
+        int rank;
+        int line;
+        const std::string* name;
+    };
+    std::unordered_map<std::uint64_t, Placed> earliest;
+    for (const UnitFacts::Declaration& declaration : facts_.Declarations) {
+        const int region = regions_.At(declaration.Line);
+        if (region >= regions_.Count()) {
+            continue;
+        }
+        const int rank = regions_.Rank(region);
+        auto [at, added] = earliest.try_emplace(declaration.Hash,
+                                                Placed{rank, declaration.Line, &declaration.Name});
+        if (!added && rank < at->second.rank) {
+            at->second = Placed{rank, declaration.Line, &declaration.Name};
+        }
     }
-    if ((kind != DirectiveKind::Else && kind != DirectiveKind::Close) || blocks_.empty()) {
-        return;
+    std::set<std::pair<int, std::uint64_t>> told; // one warning per name and code unit
+    for (const UnitFacts::Use& use : facts_.Uses) {
+        const int region = regions_.At(use.Line);
+        const auto declaration = earliest.find(use.Hash);
+        if (region < 0 || region >= regions_.Count() || declaration == earliest.end() ||
+            regions_.Rank(region) >= declaration->second.rank ||
+            !told.emplace(region, use.Hash).second) {
+            continue;
+        }
+        const Placed& placed = declaration->second;
+        Warn(use.Line, "\"" + *placed.name + "\" would be used before it is declared: the sort " +
+                           "puts this line at sorted line " +
+                           LineNumber(regions_.SortedLine(use.Line)) +
+                           " and its declaration (line " + LineNumber(placed.line) +
+                           ") at sorted line " + LineNumber(regions_.SortedLine(placed.line)));
     }
-    OpenBlock& block = blocks_.back();
-    if (region != regions_.At(block.line)) {
-        block.farLine = directive.Line;
+}
+
+// Code units that trade places inside one branch of a block leave its meaning alone; a
+// branch boundary between them does not.
+void HazardCheck::Conditionals() {
+    for (const UnitFacts::Conditional& block : facts_.Conditionals) {
+        const int open = regions_.At(block.Open);
+        const int close = regions_.At(block.Close);
+        const int middle = block.LastElse < 0 ? open : regions_.At(block.LastElse);
+        const bool elseBetween = middle != open && middle != close;
+        if (elseBetween ? regions_.KeptTogether(open, close) : regions_.Encloses(open, close)) {
+            continue;
+        }
+        const int far = close != open ? block.Close : block.LastElse;
+        Warn(block.Open, "the conditional block " + block.Directive +
+                             " runs on into another code unit, to line " + LineNumber(far) + "; " +
+                             Apart(block.Open, far));
     }
-    block.first = std::min(block.first, region);
-    block.last = std::max(block.last, region);
-    if (kind == DirectiveKind::Close) {
-        const OpenBlock closed = block;
-        blocks_.pop_back();
-        if (closed.first != closed.last && !regions_.KeptTogether(closed.first, closed.last) &&
-            !(closed.first < 0 && closed.last >= regions_.Count())) {
-            Warn(closed.line, "the conditional block " + Shown(closed.directive) +
-                                  " runs on into another code unit, to line " +
-                                  LineNumber(closed.farLine) + "; " +
-                                  Apart(closed.line, closed.farLine));
+}
+
+void HazardCheck::Routines() {
+    for (const auto& [header, end] : facts_.Routines) {
+        if (!regions_.KeptTogether(regions_.At(header), regions_.At(end))) {
+            Warn(header, "the routine that begins here ends at line " + LineNumber(end) +
+                             ", in another code unit; " + Apart(header, end));
         }
     }
 }
 
-void HazardFinder::Section(const Token& keyword) {
-    const int region = regions_.At(keyword.Line);
-    if (region < 0 || region >= regions_.Count() ||
-        regions_.KeptTogether(region, regions_.Count())) {
-        return;
+void HazardCheck::Comments() {
+    for (const auto& [open, close] : facts_.Comments) {
+        if (!regions_.Encloses(regions_.At(open), regions_.At(close))) {
+            Warn(open, "the comment that opens here closes at line " + LineNumber(close) +
+                           ", in another code unit; " + Apart(open, close));
+        }
     }
-    const std::string word = Lowered(keyword.Text);
-    const std::string what = word == "begin" ? "the unit's main block" : "the " + word + " section";
-    Warn(keyword.Line, what + " would no longer be the last part before \"end.\": the sort puts " +
-                           "this line at sorted line " +
-                           LineNumber(regions_.SortedLine(keyword.Line)) +
-                           ", with code units after it");
+}
+
+// Such a section runs to "end.": everything after it in the input must stay after it.
+void HazardCheck::Sections() {
+    for (const auto& [line, word] : facts_.Sections) {
+        const int region = regions_.At(line);
+        if (region < 0 || region >= regions_.Count() ||
+            regions_.KeptTogether(region, regions_.Count())) {
+            continue;
+        }
+        const std::string what =
+            word == "begin" ? "the unit's main block" : "the " + word + " section";
+        Warn(line, what + " would no longer be the last part before \"end.\": the sort puts " +
+                       "this line at sorted line " + LineNumber(regions_.SortedLine(line)) +
+                       ", with code units after it");
+    }
 }
 
 } // namespace
 
+std::vector<Diagnostic> FindCompileHazards(const SortLayout& layout, const UnitFacts& facts) {
+    const Regions regions(layout, facts.LineCount);
+    return HazardCheck(facts, regions).Run();
+}
+
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout) {
-    std::vector<Diagnostic> found;
-    const int end = std::clamp(layout.EndLine, 0, source.Count());
-    const Regions regions(layout, source.Count());
-    HazardFinder finder(regions, found);
-    PascalTokens tokens(source, 0, end);
-    ReadUnitStructure(tokens, finder);
-    for (const auto& [open, close] : tokens.LongComments()) {
-        finder.LongComment(open, close);
-    }
-    finder.Finish();
-    return found;
+    return FindCompileHazards(layout, ReadUnitFacts(source));
 }
 
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic) {

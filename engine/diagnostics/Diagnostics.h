@@ -36,10 +36,15 @@ struct SortLayout {
     std::vector<PlacedUnit> Units; // in sorted order
 };
 
+struct UnitFacts;
+
 /// What the sorted file would break when compiled: names used above their declaration,
 /// conditional blocks and routines split between code units, initialization and
 /// finalization sections that no longer stand last. Warnings, in input line order.
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout);
+/// The same from facts read beforehand (ReadUnitFacts, UnitFacts.h), which need no sort: they
+/// can be read beside the sort, leaving only this quick step for after it.
+std::vector<Diagnostic> FindCompileHazards(const SortLayout& layout, const UnitFacts& facts);
 
 /// Why a sort of this text ends without writing, found from the text alone: notes at the
 /// lines that break a layout rule, each naming the rule. Empty when no cause is found.

@@ -1,10 +1,9 @@
 #include "Keywords.h"
 
-#include "PascalTokens.h"
-
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kelvane::diagnostics {
 namespace {
@@ -104,40 +103,57 @@ constexpr std::pair<std::string_view, Keyword> kWords[] = {
     {"enumerator", Keyword::Directive},
 };
 
-// Open addressing on the hash's low bits: every name of a file is looked up here.
-constexpr std::size_t kSlots = 512;
+constexpr std::size_t kLongest = 16;
 
+char Lower(char c) {
+    return static_cast<char>(c | 0x20); // on name bytes: letters to lower case, digits stay
+}
+
+// The words grouped by length and first letter, so that a name is compared with the one or
+// two words of its shape at most: every name of a file is looked up here.
 struct Table {
-    std::array<std::uint64_t, kSlots> hashes{};
-    std::array<Keyword, kSlots> words{};
+    std::vector<std::pair<std::string_view, Keyword>> words;    // grouped by shape
+    std::array<std::uint16_t, (kLongest + 1) * 32 + 1> begin{}; // by shape: first in words
 };
+
+std::size_t Shape(std::size_t length, char first) {
+    return length * 32 + static_cast<std::size_t>(first & 31);
+}
 
 Table BuildTable() {
     Table table;
-    for (const auto& [word, keyword] : kWords) {
-        const std::uint64_t hash = NameHash(word);
-        std::size_t slot = hash % kSlots;
-        while (table.words[slot] != Keyword::None) {
-            slot = (slot + 1) % kSlots;
+    for (std::size_t shape = 0; shape + 1 < table.begin.size(); ++shape) {
+        table.begin[shape] = static_cast<std::uint16_t>(table.words.size());
+        for (const auto& entry : kWords) {
+            if (Shape(entry.first.size(), entry.first[0]) == shape) {
+                table.words.push_back(entry);
+            }
         }
-        table.hashes[slot] = hash;
-        table.words[slot] = keyword;
     }
+    table.begin.back() = static_cast<std::uint16_t>(table.words.size());
     return table;
 }
 
+const Table kTable = BuildTable();
+
 } // namespace
 
-Keyword KeywordOf(std::uint64_t hash) {
-    static const Table table = BuildTable();
-    for (std::size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
-        if (table.words[slot] == Keyword::None) {
-            return Keyword::None;
+Keyword KeywordOf(std::string_view name) {
+    if (name.size() > kLongest) {
+        return Keyword::None;
+    }
+    const std::size_t shape = Shape(name.size(), name[0]);
+    for (std::size_t at = kTable.begin[shape]; at < kTable.begin[shape + 1]; ++at) {
+        const std::string_view word = kTable.words[at].first;
+        std::size_t same = 0;
+        while (same < name.size() && Lower(name[same]) == word[same]) {
+            ++same;
         }
-        if (table.hashes[slot] == hash) {
-            return table.words[slot];
+        if (same == name.size()) {
+            return kTable.words[at].second;
         }
     }
+    return Keyword::None;
 }
 
 } // namespace kelvane::diagnostics

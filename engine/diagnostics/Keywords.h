@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelvane::diagnostics {
 
@@ -46,7 +47,7 @@ enum class Keyword : std::uint8_t {
     Directive, // any other routine directive: overload, inline, cdecl, ...
 };
 
-/// The keyword a name hash stands for, or None.
-Keyword KeywordOf(std::uint64_t hash);
+/// The keyword a name stands for, in any letter case, or None; name is not empty.
+Keyword KeywordOf(std::string_view name);
 
 } // namespace kelvane::diagnostics

@@ -1,13 +1,13 @@
 #include "PascalTokens.h"
 
+#include "Words.h"
+
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace kelvane::diagnostics {
 namespace {
-
-constexpr std::uint64_t kHashStart = 14695981039346656037ull;
-constexpr std::uint64_t kHashFactor = 1099511628211ull;
 
 // Letters, digits and the underscore; as a table, since every byte of a file passes here.
 constexpr std::array<bool, 256> kNameBytes = [] {
@@ -27,20 +27,41 @@ bool IsNameStart(char c) {
     return IsNameByte(c) && !(c >= '0' && c <= '9');
 }
 
+constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t kLowerCase = 0x2020202020202020ull;
+
 // Folding with | 0x20 maps each upper-case letter onto its lower case and no other name
-// byte onto a letter, so names that differ only in case hash alike.
-std::uint64_t Fold(std::uint64_t hash, char c) {
-    return (hash ^ static_cast<unsigned char>(c | 0x20)) * kHashFactor;
+// byte onto a letter, so names that differ only in case hash alike. Eight bytes at a
+// time, as every name of a file is hashed.
+std::uint64_t HashName(std::string_view line, std::size_t start, std::size_t length) {
+    std::uint64_t hash = length * kHashFactor;
+    std::size_t at = start;
+    const std::size_t end = start + length;
+    for (; at + 8 <= end; at += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, line.data() + at, sizeof eight);
+        hash = (hash ^ (eight | kLowerCase)) * kHashFactor;
+        hash ^= hash >> 29;
+    }
+    if (at < end) {
+        std::uint64_t rest = 0;
+        if (std::endian::native == std::endian::little && at + 8 <= line.size()) {
+            std::memcpy(&rest, line.data() + at, sizeof rest);
+            rest &= ~std::uint64_t{0} >> (64 - 8 * (end - at));
+        } else {
+            std::memcpy(&rest, line.data() + at, end - at);
+        }
+        hash = (hash ^ (rest | (kLowerCase >> (64 - 8 * (end - at))))) * kHashFactor;
+    }
+    hash ^= hash >> 32;
+    hash *= kHashFactor;
+    return hash ^ (hash >> 29);
 }
 
 } // namespace
 
 std::uint64_t NameHash(std::string_view name) {
-    std::uint64_t hash = kHashStart;
-    for (const char c : name) {
-        hash = Fold(hash, c);
-    }
-    return hash;
+    return HashName(name, 0, name.size());
 }
 
 PascalTokens::PascalTokens(const LineList& source, int first, int end)
@@ -64,12 +85,14 @@ Token PascalTokens::Next() {
     for (;;) {
         while (pos_ >= text_.size()) {
             if (!NextLine()) {
-                return Token{TokenKind::End, 0, 0, line_, 0, {}, 0};
+                return Token{TokenKind::End, 0, 0, line_, 0, {}, Keyword::None};
             }
         }
         const char c = text_[pos_];
         const char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
-        if (static_cast<unsigned char>(c) <= ' ') {
+        if (c == ' ') {
+            pos_ += LeadingSpaces(text_.substr(pos_));
+        } else if (static_cast<unsigned char>(c) < ' ') {
             ++pos_;
         } else if (c == '{') {
             if (next == '$') {
@@ -130,21 +153,20 @@ Token PascalTokens::Directive(std::size_t bodyStart, char close) {
                 line_,
                 Col(bodyStart),
                 text_.substr(bodyStart, bodyEnd - bodyStart),
-                0};
+                Keyword::None};
     pos_ = bodyStart;
     SkipComment(close, line_);
     return token;
 }
 
 Token PascalTokens::NameAt(std::size_t start) {
-    std::uint64_t hash = kHashStart;
-    std::size_t at = start;
+    std::size_t at = start + 1;
     while (at < text_.size() && IsNameByte(text_[at])) {
-        hash = Fold(hash, text_[at]);
         ++at;
     }
     pos_ = at;
-    return Token{TokenKind::Name, 0, 0, line_, Col(start), text_.substr(start, at - start), hash};
+    const std::string_view name = text_.substr(start, at - start);
+    return Token{TokenKind::Name, 0, 0, line_, Col(start), name, KeywordOf(name)};
 }
 
 Token PascalTokens::NumberAt(std::size_t start) {
@@ -159,7 +181,8 @@ Token PascalTokens::NumberAt(std::size_t start) {
         ++at;
     }
     pos_ = at;
-    return Token{TokenKind::Number, 0, 0, line_, Col(start), text_.substr(start, at - start), 0};
+    return Token{TokenKind::Number, 0, 0, line_, Col(start), text_.substr(start, at - start),
+                 Keyword::None};
 }
 
 Token PascalTokens::TextAt(std::size_t start) {
@@ -177,7 +200,8 @@ Token PascalTokens::TextAt(std::size_t start) {
         ++at; // '' stands for one quote inside the string
     }
     pos_ = at;
-    return Token{TokenKind::Text, 0, 0, line_, Col(start), text_.substr(start, at - start), 0};
+    return Token{TokenKind::Text, 0, 0, line_, Col(start), text_.substr(start, at - start),
+                 Keyword::None};
 }
 
 Token PascalTokens::SymbolAt(std::size_t start) {
@@ -189,8 +213,135 @@ Token PascalTokens::SymbolAt(std::size_t start) {
         second = next;
     }
     pos_ = start + (second ? 2 : 1);
-    return Token{
-        TokenKind::Symbol, c, second, line_, Col(start), text_.substr(start, pos_ - start), 0};
+    return Token{TokenKind::Symbol, c, second, line_, Col(start), text_.substr(start, pos_ - start),
+                 Keyword::None};
+}
+
+namespace {
+
+enum ByteClass : std::uint8_t { kOther, kSpace, kName, kNumber, kQuote, kSpecial };
+
+// How NextInCode treats each byte: most are passed over without a look at the next one.
+constexpr std::array<ByteClass, 256> kClasses = [] {
+    std::array<ByteClass, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        ByteClass& entry = table[static_cast<std::size_t>(c)];
+        if (c == ' ') {
+            entry = kSpace;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
+            entry = kName;
+        } else if ((c >= '0' && c <= '9') || c == '$' || c == '#' || c == '%') {
+            entry = kNumber;
+        } else if (c == '\'') {
+            entry = kQuote;
+        } else if (c == '{' || c == '(' || c == '/' || c == '&') {
+            entry = kSpecial;
+        }
+    }
+    return table;
+}();
+
+// The keywords NextInCode stops at, by length: the bits of the letters they begin with.
+constexpr std::array<std::uint32_t, 16> kCodeKeywordStarts = [] {
+    std::array<std::uint32_t, 16> starts{};
+    for (const std::string_view word :
+         {"end", "asm", "try", "case", "begin", "function", "procedure", "destructor",
+          "constructor", "finalization", "initialization"}) {
+        starts[word.size()] |= std::uint32_t{1} << (word[0] & 31);
+    }
+    return starts;
+}();
+
+bool MatterInCode(std::string_view name, const std::uint64_t* shapes) {
+    if (name.size() < kCodeKeywordStarts.size() &&
+        (kCodeKeywordStarts[name.size()] >> (name[0] & 31) & 1) != 0 &&
+        KeywordOf(name) != Keyword::None) {
+        return true;
+    }
+    const std::size_t shape = NameShape(name);
+    return shapes == nullptr || (shapes[shape / 64] >> (shape % 64) & 1) != 0;
+}
+
+} // namespace
+
+Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
+    for (;;) {
+        while (pos_ >= text_.size()) {
+            if (!NextLine()) {
+                return Token{TokenKind::End, 0, 0, line_, 0, {}, Keyword::None};
+            }
+        }
+        const char* const data = text_.data();
+        const std::size_t size = text_.size();
+        std::size_t at = pos_;
+        while (at < size) {
+            switch (kClasses[static_cast<unsigned char>(data[at])]) {
+            case kOther:
+                ++at;
+                continue;
+            case kSpace:
+                for (++at; at < size && data[at] == ' '; ++at) {
+                }
+                continue;
+            case kName: {
+                const std::size_t start = at++;
+                while (at < size && IsNameByte(data[at])) {
+                    ++at;
+                }
+                if (MatterInCode(text_.substr(start, at - start), shapes)) {
+                    pos_ = at;
+                    return CodeNameAt(start, at);
+                }
+                continue;
+            }
+            case kNumber:
+                for (++at; at < size && (IsNameByte(data[at]) || data[at] == '$'); ++at) {
+                }
+                continue;
+            case kQuote:
+                pos_ = at;
+                TextAt(at);
+                at = pos_;
+                continue;
+            case kSpecial:
+                if (data[at] == '(' && (at + 1 >= size || data[at + 1] != '*')) {
+                    ++at; // most often a call's arguments
+                    continue;
+                }
+                break;
+            }
+            // A comment, a directive, "(" or "/" alone, or "&" before a name: as Next reads them.
+            pos_ = at;
+            const char c = data[at];
+            const char next = at + 1 < size ? data[at + 1] : '\0';
+            if ((c == '{' || (c == '(' && next == '*')) || (c == '/' && next == '/') ||
+                (c == '&' && IsNameStart(next))) {
+                // Next may run on over lines; the outer loop takes up where it stops.
+                const Token token = Next();
+                if (token.Kind == TokenKind::Directive || token.Kind == TokenKind::End ||
+                    (token.Kind == TokenKind::Name && MatterInCode(token.Text, shapes))) {
+                    return token;
+                }
+                break;
+            }
+            ++at;
+        }
+        if (at >= size) {
+            pos_ = at;
+        }
+    }
+}
+
+Token PascalTokens::CodeNameAt(std::size_t start, std::size_t end) {
+    const std::string_view name = text_.substr(start, end - start);
+    Token token{TokenKind::Name, 0, 0, line_, Col(start), name, KeywordOf(name)};
+    std::size_t before = start;
+    while (before > 0 && text_[before - 1] == ' ') {
+        --before;
+    }
+    token.AfterDot =
+        before > 0 && text_[before - 1] == '.' && (before < 2 || text_[before - 2] != '.');
+    return token;
 }
 
 } // namespace kelvane::diagnostics

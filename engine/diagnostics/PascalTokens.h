@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Keywords.h"
 #include "LineList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -18,14 +20,23 @@ struct Token {
     char Symbol2 = 0; // its second, for ":=", "..", "<=", ">=", "<>", "**"; else 0
     int Line = 0;
     int Column = 0;
-    std::string_view Text;  // a name as written; a directive's words after "$" on its line
-    std::uint64_t Hash = 0; // a name's hash, the same for any letter case
+    std::string_view Text;        // a name as written; a directive's words after "$" on its line
+    Keyword Word = Keyword::None; // the keyword a name is
+    bool AfterDot = false;        // a name that NextInCode found written after a "."
 
     bool Is(char symbol) const { return Kind == TokenKind::Symbol && Symbol == symbol && !Symbol2; }
 };
 
-/// The hash Token::Hash gives a name written in any letter case.
+/// A name's hash, the same for any letter case.
 std::uint64_t NameHash(std::string_view name);
+
+/// A name's length (up to 31) and first letter folded to lower case, as a number below
+/// kNameShapes: a filter of names, kept as kNameShapes bits, that needs no hashing.
+inline std::size_t NameShape(std::string_view name) {
+    return (std::min<std::size_t>(name.size(), 31) << 5) |
+           (static_cast<unsigned char>(name[0]) & 31);
+}
+constexpr std::size_t kNameShapes = 1024;
 
 /// Reads the tokens of lines [first, end) of a list, in order, on the bytes as they are.
 /// Comments run across lines; a string ends at its line's end.
@@ -34,6 +45,10 @@ public:
     PascalTokens(const LineList& source, int first, int end);
     /// The next token; kind End once the lines are used up.
     Token Next();
+    /// The next token that matters inside a routine's statements: a directive, a keyword that
+    /// opens or closes a block or starts a header, or a name whose NameShape is set in
+    /// shapes (every name when shapes is null). Everything between is passed over at once.
+    Token NextInCode(const std::uint64_t* shapes);
     /// Comments that open on one line and close on another, as {open line, close line}; an
     /// unclosed one closes on the last line.
     const std::vector<std::pair<int, int>>& LongComments() const { return longComments_; }
@@ -47,6 +62,8 @@ private:
     Token NumberAt(std::size_t start);
     Token TextAt(std::size_t start);
     Token SymbolAt(std::size_t start);
+    // A name at start that NextInCode stops at.
+    Token CodeNameAt(std::size_t start, std::size_t end);
     static int Col(std::size_t at) { return static_cast<int>(at); }
 
     const LineList& source_;

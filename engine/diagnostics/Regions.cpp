@@ -1,6 +1,7 @@
 #include "Regions.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace kelvane::diagnostics {
@@ -61,6 +62,53 @@ int Regions::FirstLine(int region) const {
         return std::min(layout_.EndLine, lineCount_);
     }
     return units_[static_cast<std::size_t>(region)].First;
+}
+
+bool Regions::Encloses(int first, int last) const {
+    if (KeptTogether(first, last)) {
+        return true;
+    }
+    const int low = Rank(first);
+    const int high = Rank(last);
+    if (high - low != last - first) {
+        return false;
+    }
+    // Distinct ranks between low and high, as many as the pieces: the pieces fill the range.
+    const auto [lowest, highest] = Extremes(Slot(first), Slot(last) + 1);
+    return lowest == low && highest == high;
+}
+
+std::pair<int, int> Regions::Extremes(std::size_t begin, std::size_t end) const {
+    constexpr std::size_t kShort = 64;
+    if (end - begin <= kShort) {
+        const auto [low, high] = std::minmax_element(rank_.begin() + static_cast<long>(begin),
+                                                     rank_.begin() + static_cast<long>(end));
+        return {*low, *high};
+    }
+    if (lowest_.empty()) {
+        BuildExtremes();
+    }
+    const std::size_t level = static_cast<std::size_t>(std::bit_width(end - begin) - 1);
+    const std::size_t second = end - (std::size_t{1} << level);
+    return {std::min(lowest_[level][begin], lowest_[level][second]),
+            std::max(highest_[level][begin], highest_[level][second])};
+}
+
+void Regions::BuildExtremes() const {
+    lowest_.assign(1, rank_);
+    highest_.assign(1, rank_);
+    for (std::size_t span = 2; span <= rank_.size(); span *= 2) {
+        const std::vector<int>& low = lowest_.back();
+        const std::vector<int>& high = highest_.back();
+        std::vector<int> nextLow(rank_.size() - span + 1);
+        std::vector<int> nextHigh(nextLow.size());
+        for (std::size_t at = 0; at < nextLow.size(); ++at) {
+            nextLow[at] = std::min(low[at], low[at + span / 2]);
+            nextHigh[at] = std::max(high[at], high[at + span / 2]);
+        }
+        lowest_.push_back(std::move(nextLow));
+        highest_.push_back(std::move(nextHigh));
+    }
 }
 
 } // namespace kelvane::diagnostics

@@ -2,7 +2,6 @@
 
 #include "Keywords.h"
 
-#include <deque>
 #include <vector>
 
 namespace kelvane::diagnostics {
@@ -48,7 +47,7 @@ private:
     // and the tokens of a conditional's later branches are passed over.
     Token Pull() {
         for (;;) {
-            Token token = tokens_.Next();
+            Token token = InCode() ? tokens_.NextInCode(sink_.UseFilter()) : tokens_.Next();
             if (token.Kind != TokenKind::Directive) {
                 if (skipDepth_ == 0 || token.Kind == TokenKind::End) {
                     return token;
@@ -81,23 +80,27 @@ private:
             }
         }
     }
+    bool InCode() const { return !stack_.empty() && stack_.back() != Block::Record; }
+    // The token k places ahead; valid until the next Peek or Take.
     const Token& Peek(std::size_t k) {
-        while (ahead_.size() <= k) {
+        while (ahead_.size() - aheadAt_ <= k) {
             ahead_.push_back(Pull());
         }
-        return ahead_[k];
+        return ahead_[aheadAt_ + k];
     }
     Token Take() {
         Token token;
-        if (ahead_.empty()) {
+        if (aheadAt_ == ahead_.size()) {
             token = Pull();
         } else {
-            token = ahead_.front();
-            ahead_.pop_front();
+            token = ahead_[aheadAt_++];
+            if (aheadAt_ == ahead_.size()) {
+                ahead_.clear();
+                aheadAt_ = 0;
+            }
         }
-        afterDot_ = previous_.Is('.') || previous_.Is('^');
-        previousKeyword_ =
-            previous_.Kind == TokenKind::Name ? KeywordOf(previous_.Hash) : Keyword::None;
+        afterDot_ = token.AfterDot || previous_.Is('.');
+        previousKeyword_ = previous_.Kind == TokenKind::Name ? previous_.Word : Keyword::None;
         previous_ = token;
         return token;
     }
@@ -136,7 +139,8 @@ private:
 
     PascalTokens& tokens_;
     StructureSink& sink_;
-    std::deque<Token> ahead_;
+    std::vector<Token> ahead_; // looked at before their turn, from aheadAt_ on
+    std::size_t aheadAt_ = 0;
     Token previous_;
     Keyword previousKeyword_ = Keyword::None;
     bool afterDot_ = false;
@@ -159,7 +163,7 @@ void StructureReader::Step(const Token& token) {
     if (token.Kind != TokenKind::Name) {
         return;
     }
-    const Keyword keyword = KeywordOf(token.Hash);
+    const Keyword keyword = token.Word;
     if (stack_.empty()) {
         DeclarationStep(token, keyword);
         return;
@@ -255,7 +259,7 @@ void StructureReader::DeclarationStep(const Token& token, Keyword keyword) {
     } else if (IsRoutineKeyword(keyword)) {
         ReadHeader(token);
     } else if (keyword == Keyword::Class) {
-        if (IsRoutineKeyword(KeywordOf(Peek(0).Hash))) {
+        if (IsRoutineKeyword(Peek(0).Word)) {
             ReadHeader(Take());
         }
     } else if (keyword == Keyword::Begin || keyword == Keyword::Asm) {
@@ -268,6 +272,9 @@ void StructureReader::DeclarationStep(const Token& token, Keyword keyword) {
         StartSection(token);
     } else if (keyword == Keyword::Interface || keyword == Keyword::Implementation) {
         interface_ = keyword == Keyword::Interface;
+        if (!interface_) {
+            sink_.Implementation();
+        }
         section_ = Keyword::None;
     } else if (keyword == Keyword::Uses || keyword == Keyword::Exports ||
                keyword == Keyword::Unit || keyword == Keyword::Program ||
@@ -337,7 +344,7 @@ bool StructureReader::OpensType(Keyword keyword) {
     if (next.Is(';')) {
         return false;
     }
-    const Keyword nextKeyword = next.Kind == TokenKind::Name ? KeywordOf(next.Hash) : Keyword::None;
+    const Keyword nextKeyword = next.Kind == TokenKind::Name ? next.Word : Keyword::None;
     return at > 0 || !(nextKeyword == Keyword::Of || IsRoutineKeyword(nextKeyword) ||
                        nextKeyword == Keyword::Var || nextKeyword == Keyword::Property ||
                        nextKeyword == Keyword::ThreadVar);
@@ -363,7 +370,7 @@ void StructureReader::Pop(const Token& end) {
 // declared; in "TFoo.Bar" the class name is a use. A routine with a body counts as open
 // until the body's end.
 void StructureReader::ReadHeader(const Token& keyword) {
-    const bool operatorHeader = KeywordOf(keyword.Hash) == Keyword::Operator;
+    const bool operatorHeader = keyword.Word == Keyword::Operator;
     if (Peek(0).Kind == TokenKind::Name && !operatorHeader) {
         Token name = Take();
         bool dotted = false;
@@ -377,7 +384,7 @@ void StructureReader::ReadHeader(const Token& keyword) {
             Declare(name);
         }
     }
-    if (Peek(0).Is('<')) {
+    if (!operatorHeader && Peek(0).Is('<')) {
         Take();
         SkipPast('>');
     }
@@ -398,7 +405,7 @@ void StructureReader::ReadHeader(const Token& keyword) {
     bool body = !interface_;
     for (;;) {
         const Token& next = Peek(0);
-        const Keyword word = next.Kind == TokenKind::Name ? KeywordOf(next.Hash) : Keyword::None;
+        const Keyword word = next.Kind == TokenKind::Name ? next.Word : Keyword::None;
         if (word == Keyword::Forward || word == Keyword::External) {
             body = false;
         } else if (word != Keyword::Directive && !next.Is('[')) {
@@ -442,7 +449,7 @@ void StructureReader::ReadParameters() {
         } else if (depth == 1 && (token.Is(':') || token.Is('='))) {
             names = false;
         } else if (token.Kind == TokenKind::Name) {
-            const Keyword word = KeywordOf(token.Hash);
+            const Keyword word = token.Word;
             if (names && depth == 1 && word != Keyword::Var && word != Keyword::Const &&
                 word != Keyword::Out && word != Keyword::ConstRef) {
                 sink_.DeclaredLocally(token);

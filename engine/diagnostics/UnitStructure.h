@@ -24,6 +24,11 @@ public:
     /// A routine outside any other begins at its keyword, or ends at its final "end".
     virtual void RoutineBegins(const Token& keyword) = 0;
     virtual void RoutineEnds(const Token& end) = 0;
+    /// The names Used may be told of, as NameShape bits (PascalTokens.h); the others are
+    /// passed over inside statements. Null for every name.
+    virtual const std::uint64_t* UseFilter() const { return nullptr; }
+    /// The "implementation" keyword: the declarations above it are the interface's.
+    virtual void Implementation() = 0;
 };
 
 enum class DirectiveKind { Other, Open, Else, Close, Include };

@@ -5,9 +5,7 @@
 #include "Words.h"
 
 namespace kelvane::diagnostics {
-namespace {
 
-// The layout of a finished sort, from its index entries' line fields.
 SortLayout LayoutOf(const SortJob& job) {
     SortLayout layout{
         job.State.ImplementationLine, job.State.FirstUnitStart, job.State.EndLine, {}};
@@ -19,8 +17,6 @@ SortLayout LayoutOf(const SortJob& job) {
     }
     return layout;
 }
-
-} // namespace
 
 std::vector<Diagnostic> DiagnoseSort(const LineList& source, const std::string& path) {
     LineList index;

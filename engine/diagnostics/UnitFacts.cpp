@@ -1,0 +1,128 @@
+#include "UnitFacts.h"
+
+#include "PascalTokens.h"
+#include "UnitStructure.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+namespace kelvane::diagnostics {
+namespace {
+
+std::string Lowered(std::string_view word) {
+    std::string lowered(word);
+    for (char& c : lowered) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return lowered;
+}
+
+// A directive as it was written, shortened to fit a message.
+std::string Shown(const Token& token) {
+    constexpr std::size_t kLongest = 40;
+    std::string_view words = token.Text;
+    while (!words.empty() && static_cast<unsigned char>(words.back()) <= ' ') {
+        words.remove_suffix(1);
+    }
+    const bool braces = token.Symbol == '{';
+    return (braces ? "{$" : "(*$") + std::string(words.substr(0, kLongest)) +
+           (words.size() > kLongest ? "..." : "") + (braces ? "}" : "*)");
+}
+
+class FactsRecorder : public StructureSink {
+public:
+    explicit FactsRecorder(UnitFacts& facts) : facts_(facts) {}
+
+    void Declared(const Token& name) override {
+        const std::uint64_t hash = NameHash(name.Text);
+        if (!implementation_) {
+            interface_.insert(hash);
+            return;
+        }
+        facts_.Declarations.push_back({hash, name.Line, std::string(name.Text)});
+        const std::size_t key = NameShape(name.Text);
+        shapes_[key / 64] |= std::uint64_t{1} << (key % 64);
+        declared_.insert(hash);
+    }
+    void Member(const Token& name) override { members_.insert(NameHash(name.Text)); }
+    void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
+    void Used(const Token& name) override {
+        // Most names are never declared below the implementation keyword; their length and
+        // first letter mostly tell so at once, before any hashing.
+        const std::size_t key = NameShape(name.Text);
+        if ((shapes_[key / 64] >> (key % 64) & 1) != 0) {
+            MaybeRecordUse(name);
+        }
+    }
+    void Directive(const Token& directive) override;
+    void Section(const Token& keyword) override {
+        facts_.Sections.emplace_back(keyword.Line, Lowered(keyword.Text));
+        locals_.clear();
+    }
+    void RoutineBegins(const Token& keyword) override { routineStart_ = keyword.Line; }
+    void RoutineEnds(const Token& end) override {
+        if (routineStart_ >= 0) {
+            facts_.Routines.emplace_back(routineStart_, end.Line);
+        }
+        routineStart_ = -1;
+        locals_.clear();
+    }
+    void Implementation() override { implementation_ = true; }
+    const std::uint64_t* UseFilter() const override { return shapes_.data(); }
+
+private:
+    void MaybeRecordUse(const Token& name) {
+        const std::uint64_t hash = NameHash(name.Text);
+        if (declared_.contains(hash) && !interface_.contains(hash) && !members_.contains(hash) &&
+            std::find(locals_.begin(), locals_.end(), hash) == locals_.end()) {
+            facts_.Uses.push_back({hash, name.Line});
+        }
+    }
+
+    UnitFacts& facts_;
+    bool implementation_ = false;
+    std::array<std::uint64_t, kNameShapes / 64> shapes_{}; // ShapeOf each declared name, as bits
+    std::unordered_set<std::uint64_t> declared_;
+    std::unordered_set<std::uint64_t> interface_;
+    std::unordered_set<std::uint64_t> members_;
+    std::vector<std::uint64_t> locals_; // of the outermost routine being read
+    std::vector<UnitFacts::Conditional> open_;
+    int routineStart_ = -1;
+};
+
+void FactsRecorder::Directive(const Token& directive) {
+    switch (KindOfDirective(directive.Text)) {
+    case DirectiveKind::Open:
+        open_.push_back({Shown(directive), directive.Line, -1, -1});
+        break;
+    case DirectiveKind::Else:
+        if (!open_.empty()) {
+            open_.back().LastElse = directive.Line;
+        }
+        break;
+    case DirectiveKind::Close:
+        if (!open_.empty()) {
+            open_.back().Close = directive.Line;
+            facts_.Conditionals.push_back(std::move(open_.back()));
+            open_.pop_back();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+UnitFacts ReadUnitFacts(const LineList& source) {
+    UnitFacts facts;
+    facts.LineCount = source.Count();
+    FactsRecorder recorder(facts);
+    PascalTokens tokens(source, 0, source.Count());
+    ReadUnitStructure(tokens, recorder);
+    facts.Comments = tokens.LongComments();
+    return facts;
+}
+
+} // namespace kelvane::diagnostics
