@@ -1,0 +1,101 @@
+// What the compile-hazard analysis adds to a sort, side by side on one generated unit.
+// Each round loads the unit and sorts it as kelvane-sort does, writing the sorted file:
+//   alone:    the sort by itself;
+//   after:    the sort, then the whole analysis;
+//   beside:   the facts read on a second thread while the sort runs, the check after it.
+// Prints each round and the medians of the wall times.
+//
+//   kelvane-diagnostics-bench [LINES] [ROUNDS]     (defaults: 1000000 lines, 11 rounds)
+#include "DiagnoseSort.h"
+#include "UnitFacts.h"
+#include "UnitGenerator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace kelvane;
+using namespace kelvane::diagnostics;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+enum class Mode { Alone, After, Beside };
+
+// One load and sort of the unit, with the analysis as the mode says; the wall time in ms.
+double Round(const std::string& unit, Mode mode, std::size_t& warnings) {
+    LineList source;
+    LineList index;
+    LineList sorted;
+    ScanState state;
+    SortReporter quiet;
+    SortJob job{source, index, sorted, state, unit, quiet, {}};
+    const Clock::time_point start = Clock::now();
+    source.LoadFromFile(unit);
+    UnitFacts facts;
+    std::thread reader;
+    if (mode == Mode::Beside) {
+        reader = std::thread([&] { facts = ReadUnitFacts(source); });
+    }
+    const SortOutcome outcome = SortCommand(job);
+    if (mode == Mode::Beside) {
+        reader.join();
+        warnings = FindCompileHazards(LayoutOf(job), facts).size();
+    } else if (mode == Mode::After) {
+        warnings = FindCompileHazards(source, LayoutOf(job)).size();
+    }
+    const double elapsed = MillisecondsSince(start);
+    if (outcome != SortOutcome::Written) {
+        std::fprintf(stderr, "the generated unit was not written\n");
+        std::exit(2);
+    }
+    return elapsed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t lines = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 11;
+    const fs::path folder = fs::temp_directory_path() / "kelvane-diagnostics-bench";
+    fs::create_directories(folder);
+    const std::string unit = (folder / "Big.pas").string();
+    if (!bench::WriteUnitFile(unit, {.Lines = lines, .Seed = 1})) {
+        std::fprintf(stderr, "cannot write %s\n", unit.c_str());
+        return 2;
+    }
+    std::vector<double> alone;
+    std::vector<double> after;
+    std::vector<double> beside;
+    std::size_t warnings = 0;
+    std::printf("%-6s %9s %9s %9s\n", "round", "alone ms", "after ms", "beside ms");
+    for (int round = 1; round <= rounds; ++round) {
+        alone.push_back(Round(unit, Mode::Alone, warnings));
+        after.push_back(Round(unit, Mode::After, warnings));
+        beside.push_back(Round(unit, Mode::Beside, warnings));
+        std::printf("%-6d %9.1f %9.1f %9.1f\n", round, alone.back(), after.back(), beside.back());
+    }
+    fs::remove_all(folder);
+    const double base = Median(alone);
+    std::printf("median: sort alone %.1f ms; analysis after it +%.1f%%, read beside it +%.1f%%; "
+                "%zu warnings\n",
+                base, 100 * (Median(after) - base) / base, 100 * (Median(beside) - base) / base,
+                warnings);
+    return 0;
+}
