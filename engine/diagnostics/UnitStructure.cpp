@@ -114,6 +114,7 @@ private:
     void ReadParameters();
     void SkipPast(char symbol);
     void ReadDeclaration(const Token& first);
+    void ReadEnumeration();
     void Declare(const Token& name) {
         if (routines_ > 0) {
             sink_.DeclaredLocally(name);
@@ -303,9 +304,42 @@ void StructureReader::ReadDeclaration(const Token& first) {
             Declare(name);
         }
         midDeclaration_ = section_ != Keyword::Label;
+        if (section_ == Keyword::Type && Peek(0).Is('=') && Peek(1).Is('(')) {
+            ReadEnumeration();
+        }
     } else {
         for (const Token& name : names) {
             Use(name);
+        }
+    }
+}
+
+// "= (A, B = 2, C)": an enumerated type declares its values too.
+void StructureReader::ReadEnumeration() {
+    Take();
+    Take();
+    int depth = 1;
+    bool valueNext = true;
+    while (depth > 0) {
+        const Token token = Take();
+        if (token.Kind == TokenKind::End) {
+            return;
+        }
+        if (token.Is('(') || token.Is('[')) {
+            ++depth;
+        } else if (token.Is(')') || token.Is(']')) {
+            --depth;
+        } else if (depth == 1 && token.Is(',')) {
+            valueNext = true;
+        } else if (token.Kind == TokenKind::Name) {
+            if (valueNext && depth == 1) {
+                Declare(token);
+            } else {
+                Use(token);
+            }
+            valueNext = false;
+        } else {
+            valueNext = false;
         }
     }
 }

@@ -59,6 +59,13 @@ TEST(CompileHazards, NamesUsedAboveTheirDeclaration) {
           Warning(26, 11,
                   "\"SHello\" would be used before it is declared: the sort puts this line "
                   "at sorted line 12 and its declaration (line 22) at sorted line 28")}},
+        {"EnumerationValues",
+         UnitWith({"procedure Zeta;", "begin", "end;", "", "type",
+                   "  TColor = (clRed, clGreen = 2);", "", "procedure Beta;", "begin",
+                   "  WriteLn(Ord(clGreen));", "end;"}),
+         {Warning(17, 10,
+                  "\"clGreen\" would be used before it is declared: the sort puts this line "
+                  "at sorted line 11 and its declaration (line 14) at sorted line 19")}},
         {"HiddenOrQualifiedNames",
          UnitWith({"procedure Run;", "begin", "end;", "", "procedure Zeta;", "begin", "end;", "",
                    "procedure Beta(Zeta: Integer);", "var", "  Item: TItem;", "begin",
