@@ -273,17 +273,12 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
         }
         const char* const data = text_.data();
         const std::size_t size = text_.size();
-        std::size_t at = pos_;
+        std::size_t at = pos_ == 0 ? LeadingSpaces(text_) : pos_; // most lines are indented
         while (at < size) {
-            switch (kClasses[static_cast<unsigned char>(data[at])]) {
-            case kOther:
-                ++at;
-                continue;
-            case kSpace:
-                for (++at; at < size && data[at] == ' '; ++at) {
-                }
-                continue;
-            case kName: {
+            const ByteClass kind = kClasses[static_cast<unsigned char>(data[at])];
+            // Names first and single bytes next, by how often they come; a switch costs an
+            // indirect jump on every byte.
+            if (kind == kName) {
                 const std::size_t start = at++;
                 while (at < size && IsNameByte(data[at])) {
                     ++at;
@@ -294,6 +289,11 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
                 }
                 continue;
             }
+            if (kind <= kSpace) {
+                ++at;
+                continue;
+            }
+            switch (kind) {
             case kNumber:
                 for (++at; at < size && (IsNameByte(data[at]) || data[at] == '$'); ++at) {
                 }
@@ -303,7 +303,7 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
                 TextAt(at);
                 at = pos_;
                 continue;
-            case kSpecial:
+            default: // kSpecial
                 if (data[at] == '(' && (at + 1 >= size || data[at + 1] != '*')) {
                     ++at; // most often a call's arguments
                     continue;
