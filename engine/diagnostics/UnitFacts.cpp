@@ -45,6 +45,13 @@ public:
         shapes_[key / 64] |= std::uint64_t{1} << (key % 64);
         declared_.insert(hash);
     }
+    void RoutineDeclared(const Token& name) override {
+        // A file included into the interface may declare any routine of the unit; only a
+        // type, constant or variable cannot be declared there too.
+        if (!interfaceIncludes_) {
+            Declared(name);
+        }
+    }
     void Member(const Token& name) override { members_.insert(NameHash(name.Text)); }
     void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
     void Used(const Token& name) override {
@@ -69,6 +76,7 @@ public:
         locals_.clear();
     }
     void Implementation() override { implementation_ = true; }
+    void InterfaceBody() override { interfaceBody_ = true; }
     const std::uint64_t* UseFilter() const override { return shapes_.data(); }
 
 private:
@@ -82,6 +90,8 @@ private:
 
     UnitFacts& facts_;
     bool implementation_ = false;
+    bool interfaceIncludes_ = false; // the interface includes another file
+    bool interfaceBody_ = false;
     std::array<std::uint64_t, kNameShapes / 64> shapes_{}; // ShapeOf each declared name, as bits
     std::unordered_set<std::uint64_t> declared_;
     std::unordered_set<std::uint64_t> interface_;
@@ -93,6 +103,9 @@ private:
 
 void FactsRecorder::Directive(const Token& directive) {
     switch (KindOfDirective(directive.Text)) {
+    case DirectiveKind::Include:
+        interfaceIncludes_ = interfaceIncludes_ || (interfaceBody_ && !implementation_);
+        break;
     case DirectiveKind::Open:
         open_.push_back({Shown(directive), directive.Line, -1, -1});
         break;

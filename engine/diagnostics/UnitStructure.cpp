@@ -151,6 +151,7 @@ private:
     std::vector<Block> stack_;
     int routines_ = 0; // routines whose body has not ended, nested ones included
     bool interface_ = false;
+    bool interfaceBody_ = false;      // the interface's uses clause or declarations have begun
     Keyword section_ = Keyword::None; // the declaration section being read
     bool midDeclaration_ = false;     // inside one declaration, before its ";"
     bool memberNext_ = false;         // the next name in a record is a member's
@@ -254,6 +255,11 @@ void StructureReader::DeclarationStep(const Token& token, Keyword keyword) {
             Use(token);
         }
         return;
+    }
+    if (interface_ && !interfaceBody_ &&
+        (IsSectionKeyword(keyword) || IsRoutineKeyword(keyword) || keyword == Keyword::Uses)) {
+        interfaceBody_ = true;
+        sink_.InterfaceBody();
     }
     if (IsSectionKeyword(keyword)) {
         section_ = keyword;
@@ -414,8 +420,11 @@ void StructureReader::ReadHeader(const Token& keyword) {
             name = Take();
             dotted = true;
         }
-        if (!dotted) {
-            Declare(name);
+        if (dotted) {
+        } else if (routines_ > 0) {
+            sink_.DeclaredLocally(name);
+        } else {
+            sink_.RoutineDeclared(name);
         }
     }
     if (!operatorHeader && Peek(0).Is('<')) {
@@ -534,7 +543,8 @@ DirectiveKind KindOfDirective(std::string_view text) {
     if (word == "ENDIF" || word == "IFEND") {
         return DirectiveKind::Close;
     }
-    if (word == "I" || word == "INCLUDE") {
+    const bool switchOnly = length < text.size() && (text[length] == '+' || text[length] == '-');
+    if ((word == "I" && !switchOnly) || word == "INCLUDE") {
         return DirectiveKind::Include;
     }
     return DirectiveKind::Other;

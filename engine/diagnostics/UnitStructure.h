@@ -8,9 +8,11 @@ namespace kelvane::diagnostics {
 class StructureSink {
 public:
     virtual ~StructureSink() = default;
-    /// A name declared outside any routine: a routine of its own, a type, constant,
-    /// variable, label or resource string.
+    /// A name declared outside any routine: a type, constant, variable, label, resource
+    /// string or enumeration value.
     virtual void Declared(const Token& name) = 0;
+    /// The name of a routine outside any other, from its header.
+    virtual void RoutineDeclared(const Token& name) = 0;
     /// A name of a class, record or object: a field, method or property.
     virtual void Member(const Token& name) = 0;
     /// A parameter, local declaration or nested routine of the routine being read.
@@ -27,6 +29,9 @@ public:
     /// The names Used may be told of, as NameShape bits (PascalTokens.h); the others are
     /// passed over inside statements. Null for every name.
     virtual const std::uint64_t* UseFilter() const { return nullptr; }
+    /// The interface's uses clause or first declaration: a file included from here on may
+    /// declare anything the interface can.
+    virtual void InterfaceBody() {}
     /// The "implementation" keyword: the declarations above it are the interface's.
     virtual void Implementation() = 0;
 };
