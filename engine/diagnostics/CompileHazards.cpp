@@ -25,6 +25,7 @@ public:
         Routines();
         Comments();
         Sections();
+        ImplementationKeyword();
         std::stable_sort(out_.begin(), out_.end(),
                          [](const Diagnostic& a, const Diagnostic& b) { return a.Line < b.Line; });
         return std::move(out_);
@@ -36,6 +37,7 @@ private:
     void Routines();
     void Comments();
     void Sections();
+    void ImplementationKeyword();
 
     std::string Apart(int a, int b) const {
         return "the sort would put this line at sorted line " + LineNumber(regions_.SortedLine(a)) +
@@ -141,6 +143,20 @@ void HazardCheck::Sections() {
                        "this line at sorted line " + LineNumber(regions_.SortedLine(line)) +
                        ", with code units after it");
     }
+}
+
+// A code unit whose comment walk went up past the implementation keyword carries the end of
+// the interface section and the keyword itself wherever the sort puts it.
+void HazardCheck::ImplementationKeyword() {
+    const int line = facts_.ImplementationKeyword;
+    const int region = line < 0 ? -1 : regions_.At(line);
+    if (region < 0 || region >= regions_.Count() || regions_.KeptTogether(-1, region)) {
+        return;
+    }
+    const int first = regions_.FirstLine(region);
+    Warn(first, "the code unit that begins here, above the \"implementation\" line (line " +
+                    LineNumber(line) + "), takes the end of the interface section with it; " +
+                    Apart(first, line));
 }
 
 } // namespace

@@ -75,7 +75,12 @@ public:
         routineStart_ = -1;
         locals_.clear();
     }
-    void Implementation() override { implementation_ = true; }
+    void Implementation(const Token& keyword) override {
+        if (!implementation_) {
+            facts_.ImplementationKeyword = keyword.Line;
+        }
+        implementation_ = true;
+    }
     void InterfaceBody() override { interfaceBody_ = true; }
     const std::uint64_t* UseFilter() const override { return shapes_.data(); }
 

@@ -34,6 +34,7 @@ struct UnitFacts {
     };
 
     int LineCount = 0;
+    int ImplementationKeyword = -1; // the line of the "implementation" keyword, if any
     std::vector<Declaration> Declarations;
     std::vector<Use> Uses;
     std::vector<std::pair<int, int>> Routines; // header and final "end" of each outermost one

@@ -280,7 +280,7 @@ void StructureReader::DeclarationStep(const Token& token, Keyword keyword) {
     } else if (keyword == Keyword::Interface || keyword == Keyword::Implementation) {
         interface_ = keyword == Keyword::Interface;
         if (!interface_) {
-            sink_.Implementation();
+            sink_.Implementation(token);
         }
         section_ = Keyword::None;
     } else if (keyword == Keyword::Uses || keyword == Keyword::Exports ||

@@ -33,7 +33,7 @@ public:
     /// declare anything the interface can.
     virtual void InterfaceBody() {}
     /// The "implementation" keyword: the declarations above it are the interface's.
-    virtual void Implementation() = 0;
+    virtual void Implementation(const Token& keyword) = 0;
 };
 
 enum class DirectiveKind { Other, Open, Else, Close, Include };

@@ -228,6 +228,14 @@ TEST(CompileHazards, TextSplitBetweenCodeUnits) {
                    "end;", "", "procedure A2;", "begin", "end;", "", "procedure A4;", "begin",
                    "end;", "}"}),
          {}},
+        {"FirstCodeUnitAboveTheImplementationLine",
+         {"unit U;", "", "interface", "", "type", "", "  { TFoo }", "  TFoo = class", "  end;",
+          "implementation", "procedure Zeta;", "begin", "end;", "", "procedure Alpha;", "begin",
+          "end;", "", "end."},
+         {Warning(6, 10,
+                  "the code unit that begins here, above the \"implementation\" line (line "
+                  "10), takes the end of the interface section with it; the sort would "
+                  "put this line at sorted line 11 and line 10 at sorted line 14")}},
         {"CommentAroundAHeader",
          UnitWith({"procedure Zeta;", "begin", "end;", "", "{ kept for later", "",
                    "procedure Alpha;", "begin", "end;", "}"}),
