@@ -51,7 +51,9 @@ int Regions::SortedLine(int line) const {
         return line;
     }
     const PlacedUnit& unit = units_[static_cast<std::size_t>(region)];
-    return line - unit.First + unit.SortedFirst;
+    // Units that overlap (a sort whose lost and doubled lines balance) have no one place for
+    // a line; it is kept inside the file.
+    return std::clamp(line - unit.First + unit.SortedFirst, 0, std::max(lineCount_ - 1, 0));
 }
 
 int Regions::FirstLine(int region) const {
