@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 using namespace kelvane;
 using namespace kelvane::diagnostics;
 namespace fs = std::filesystem;
@@ -31,6 +33,15 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The processor time of every thread of the process so far, in ms: on a machine that others
+// load too, the work done says more than the wall time.
+double ProcessorMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -38,8 +49,13 @@ double Median(std::vector<double> values) {
 
 enum class Mode { Alone, After, Beside };
 
-// One load and sort of the unit, with the analysis as the mode says; the wall time in ms.
-double Round(const std::string& unit, Mode mode, std::size_t& warnings) {
+struct Times {
+    double wall;
+    double processor;
+};
+
+// One load and sort of the unit, with the analysis as the mode says.
+Times Round(const std::string& unit, Mode mode, std::size_t& warnings) {
     LineList source;
     LineList index;
     LineList sorted;
@@ -47,6 +63,7 @@ double Round(const std::string& unit, Mode mode, std::size_t& warnings) {
     SortReporter quiet;
     SortJob job{source, index, sorted, state, unit, quiet, {}};
     const Clock::time_point start = Clock::now();
+    const double processorStart = ProcessorMilliseconds();
     source.LoadFromFile(unit);
     UnitFacts facts;
     std::thread reader;
@@ -56,11 +73,11 @@ double Round(const std::string& unit, Mode mode, std::size_t& warnings) {
     const SortOutcome outcome = SortCommand(job);
     if (mode == Mode::Beside) {
         reader.join();
-        warnings = FindCompileHazards(LayoutOf(job), facts).size();
+        warnings = FindCompileHazards(source, LayoutOf(job), facts).size();
     } else if (mode == Mode::After) {
         warnings = FindCompileHazards(source, LayoutOf(job)).size();
     }
-    const double elapsed = MillisecondsSince(start);
+    const Times elapsed{MillisecondsSince(start), ProcessorMilliseconds() - processorStart};
     if (outcome != SortOutcome::Written) {
         std::fprintf(stderr, "the generated unit was not written\n");
         std::exit(2);
@@ -83,19 +100,29 @@ int main(int argc, char** argv) {
     std::vector<double> alone;
     std::vector<double> after;
     std::vector<double> beside;
+    std::vector<double> aloneWork;
+    std::vector<double> afterWork;
     std::size_t warnings = 0;
-    std::printf("%-6s %9s %9s %9s\n", "round", "alone ms", "after ms", "beside ms");
+    std::printf("%-6s %9s %9s %9s %12s %12s\n", "round", "alone ms", "after ms", "beside ms",
+                "alone cpu ms", "after cpu ms");
     for (int round = 1; round <= rounds; ++round) {
-        alone.push_back(Round(unit, Mode::Alone, warnings));
-        after.push_back(Round(unit, Mode::After, warnings));
-        beside.push_back(Round(unit, Mode::Beside, warnings));
-        std::printf("%-6d %9.1f %9.1f %9.1f\n", round, alone.back(), after.back(), beside.back());
+        const Times sortAlone = Round(unit, Mode::Alone, warnings);
+        const Times sortAfter = Round(unit, Mode::After, warnings);
+        beside.push_back(Round(unit, Mode::Beside, warnings).wall);
+        alone.push_back(sortAlone.wall);
+        after.push_back(sortAfter.wall);
+        aloneWork.push_back(sortAlone.processor);
+        afterWork.push_back(sortAfter.processor);
+        std::printf("%-6d %9.1f %9.1f %9.1f %12.1f %12.1f\n", round, alone.back(), after.back(),
+                    beside.back(), aloneWork.back(), afterWork.back());
     }
     fs::remove_all(folder);
     const double base = Median(alone);
-    std::printf("median: sort alone %.1f ms; analysis after it +%.1f%%, read beside it +%.1f%%; "
+    const double work = Median(aloneWork);
+    std::printf("median wall: sort alone %.1f ms; analysis after it +%.1f%%, read beside it "
+                "+%.1f%%\nmedian processor time: sort alone %.1f ms; analysis after it +%.1f%%\n"
                 "%zu warnings\n",
                 base, 100 * (Median(after) - base) / base, 100 * (Median(beside) - base) / base,
-                warnings);
+                work, 100 * (Median(afterWork) - work) / work, warnings);
     return 0;
 }

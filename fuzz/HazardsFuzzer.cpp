@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const SortLayout layout = LayoutOf(job);
         const std::vector<Diagnostic> hazards = FindCompileHazards(source, layout);
         RequireLinesExist(hazards, source.Count());
-        Require(FindCompileHazards(layout, ReadUnitFacts(source)) == hazards,
+        Require(FindCompileHazards(source, layout, ReadUnitFacts(source)) == hazards,
                 "facts read beforehand give the same hazards");
     }
     RequireLinesExist(ExplainRefusal(source), source.Count());

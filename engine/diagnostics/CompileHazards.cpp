@@ -16,8 +16,8 @@ std::string LineNumber(int line) {
 
 class HazardCheck {
 public:
-    HazardCheck(const UnitFacts& facts, const Regions& regions)
-        : facts_(facts), regions_(regions) {}
+    HazardCheck(const LineList& source, const UnitFacts& facts, const Regions& regions)
+        : source_(source), facts_(facts), regions_(regions) {}
 
     std::vector<Diagnostic> Run() {
         Names();
@@ -49,6 +49,7 @@ private:
             Diagnostic{Severity::Warning, line, regions_.SortedLine(line), std::move(text)});
     }
 
+    const LineList& source_;
     const UnitFacts& facts_;
     const Regions& regions_;
     std::vector<Diagnostic> out_;
@@ -60,7 +61,7 @@ void HazardCheck::Names() {
     struct Placed {
         int rank;
         int line;
-        const std::string* name;
+        const UnitFacts::Declaration* declaration;
     };
     std::unordered_map<std::uint64_t, Placed> earliest;
     for (const UnitFacts::Declaration& declaration : facts_.Declarations) {
@@ -69,10 +70,10 @@ void HazardCheck::Names() {
             continue;
         }
         const int rank = regions_.Rank(region);
-        auto [at, added] = earliest.try_emplace(declaration.Hash,
-                                                Placed{rank, declaration.Line, &declaration.Name});
+        auto [at, added] =
+            earliest.try_emplace(declaration.Hash, Placed{rank, declaration.Line, &declaration});
         if (!added && rank < at->second.rank) {
-            at->second = Placed{rank, declaration.Line, &declaration.Name};
+            at->second = Placed{rank, declaration.Line, &declaration};
         }
     }
     std::set<std::pair<int, std::uint64_t>> told; // one warning per name and code unit
@@ -85,7 +86,10 @@ void HazardCheck::Names() {
             continue;
         }
         const Placed& placed = declaration->second;
-        Warn(use.Line, "\"" + *placed.name + "\" would be used before it is declared: the sort " +
+        const std::string name(source_.View(placed.line)
+                                   .substr(static_cast<std::size_t>(placed.declaration->Column),
+                                           static_cast<std::size_t>(placed.declaration->Length)));
+        Warn(use.Line, "\"" + name + "\" would be used before it is declared: the sort " +
                            "puts this line at sorted line " +
                            LineNumber(regions_.SortedLine(use.Line)) +
                            " and its declaration (line " + LineNumber(placed.line) +
@@ -161,13 +165,14 @@ void HazardCheck::ImplementationKeyword() {
 
 } // namespace
 
-std::vector<Diagnostic> FindCompileHazards(const SortLayout& layout, const UnitFacts& facts) {
+std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout,
+                                           const UnitFacts& facts) {
     const Regions regions(layout, facts.LineCount);
-    return HazardCheck(facts, regions).Run();
+    return HazardCheck(source, facts, regions).Run();
 }
 
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout) {
-    return FindCompileHazards(layout, ReadUnitFacts(source));
+    return FindCompileHazards(source, layout, ReadUnitFacts(source));
 }
 
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic) {

@@ -43,8 +43,10 @@ struct UnitFacts;
 /// finalization sections that no longer stand last. Warnings, in input line order.
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout);
 /// The same from facts read beforehand (ReadUnitFacts, UnitFacts.h), which need no sort: they
-/// can be read beside the sort, leaving only this quick step for after it.
-std::vector<Diagnostic> FindCompileHazards(const SortLayout& layout, const UnitFacts& facts);
+/// can be read beside the sort, leaving only this quick step for after it. The source is
+/// the one the facts were read from, unchanged.
+std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout,
+                                           const UnitFacts& facts);
 
 /// Why a sort of this text ends without writing, found from the text alone: notes at the
 /// lines that break a layout rule, each naming the rule. Empty when no cause is found.

@@ -3,9 +3,10 @@
 #include "PascalTokens.h"
 #include "UnitStructure.h"
 
+#include "NameSet.h"
+
 #include <algorithm>
 #include <array>
-#include <unordered_set>
 
 namespace kelvane::diagnostics {
 namespace {
@@ -37,13 +38,14 @@ public:
     void Declared(const Token& name) override {
         const std::uint64_t hash = NameHash(name.Text);
         if (!implementation_) {
-            interface_.insert(hash);
+            interface_.Insert(hash);
             return;
         }
-        facts_.Declarations.push_back({hash, name.Line, std::string(name.Text)});
+        facts_.Declarations.push_back(
+            {hash, name.Line, name.Column, static_cast<int>(name.Text.size())});
         const std::size_t key = NameShape(name.Text);
         shapes_[key / 64] |= std::uint64_t{1} << (key % 64);
-        declared_.insert(hash);
+        declared_.Insert(hash);
     }
     void RoutineDeclared(const Token& name) override {
         // A file included into the interface may declare any routine of the unit; only a
@@ -52,7 +54,7 @@ public:
             Declared(name);
         }
     }
-    void Member(const Token& name) override { members_.insert(NameHash(name.Text)); }
+    void Member(const Token& name) override { members_.Insert(NameHash(name.Text)); }
     void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
     void Used(const Token& name) override {
         // Most names are never declared below the implementation keyword; their length and
@@ -87,7 +89,7 @@ public:
 private:
     void MaybeRecordUse(const Token& name) {
         const std::uint64_t hash = NameHash(name.Text);
-        if (declared_.contains(hash) && !interface_.contains(hash) && !members_.contains(hash) &&
+        if (declared_.Contains(hash) && !interface_.Contains(hash) && !members_.Contains(hash) &&
             std::find(locals_.begin(), locals_.end(), hash) == locals_.end()) {
             facts_.Uses.push_back({hash, name.Line});
         }
@@ -98,9 +100,9 @@ private:
     bool interfaceIncludes_ = false; // the interface includes another file
     bool interfaceBody_ = false;
     std::array<std::uint64_t, kNameShapes / 64> shapes_{}; // ShapeOf each declared name, as bits
-    std::unordered_set<std::uint64_t> declared_;
-    std::unordered_set<std::uint64_t> interface_;
-    std::unordered_set<std::uint64_t> members_;
+    NameSet declared_;
+    NameSet interface_;
+    NameSet members_;
     std::vector<std::uint64_t> locals_; // of the outermost routine being read
     std::vector<UnitFacts::Conditional> open_;
     int routineStart_ = -1;

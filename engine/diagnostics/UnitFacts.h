@@ -17,7 +17,8 @@ struct UnitFacts {
     struct Declaration {
         std::uint64_t Hash;
         int Line;
-        std::string Name;
+        int Column; // where the name stands on its line, and its length
+        int Length;
     };
     /// A use of such a name, below one of its declarations and not hidden by a parameter,
     /// a local declaration or a member of the same name.
