@@ -6,7 +6,7 @@
 
 // The engine's own text tests decide what a line is, so that the causes named here are the
 // ones the sort met: IsImplementationLine, IsEndLine, IsUnitHeader, IsCommentStart
-// (SortEngine.h) and IsBlankLine (Words.h).
+// (SortEngine.h), IsBlankLine and GetWordView (Words.h). Nothing else of the engine is used.
 namespace kelvane::diagnostics {
 namespace {
 
