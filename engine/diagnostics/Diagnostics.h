@@ -38,9 +38,10 @@ struct SortLayout {
 
 struct UnitFacts;
 
-/// What the sorted file would break when compiled: names used above their declaration,
-/// conditional blocks and routines split between code units, initialization and
-/// finalization sections that no longer stand last. Warnings, in input line order.
+/// What the sorted file would break when compiled: names used above their declaration;
+/// conditional blocks, routines and comments split between code units that the sort puts
+/// apart; initialization and finalization sections that no longer stand last; a code unit
+/// that carries the implementation keyword away. Warnings, in input line order.
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout);
 /// The same from facts read beforehand (ReadUnitFacts, UnitFacts.h), which need no sort: they
 /// can be read beside the sort, leaving only this quick step for after it. The source is
