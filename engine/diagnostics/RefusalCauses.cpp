@@ -140,6 +140,9 @@ void Explainer::EndLine(int line, int start) {
 
 std::vector<Diagnostic> Explainer::Run() {
     const int count = source_.Count();
+    if (count == 0) {
+        return {}; // no line to point at; the refusal's own message says enough
+    }
     int end = -1;
     for (int line = 0; line < count; ++line) {
         const std::string_view text = source_.View(line);
@@ -166,7 +169,7 @@ std::vector<Diagnostic> Explainer::Run() {
                                   Rule(kColumnOne));
     }
     if (end < 0) {
-        Note(count > 0 ? count - 1 : 0,
+        Note(count - 1,
              std::string("no line begins with \"end.\", so the sort cannot tell where the last "
                          "code unit ends") +
                  Rule(kEndLineRule));
