@@ -109,7 +109,12 @@ Token PascalTokens::Next() {
         } else if (c == '/' && next == '/') {
             pos_ = text_.size();
         } else if (IsNameStart(c) || (c == '&' && IsNameStart(next))) {
-            return NameAt(c == '&' ? pos_ + 1 : pos_);
+            if (c != '&') {
+                return NameAt(pos_);
+            }
+            Token name = NameAt(pos_ + 1);
+            name.Word = Keyword::None; // "&class" is a name spelled like a keyword
+            return name;
         } else if ((c >= '0' && c <= '9') || c == '$' || c == '#' || c == '%') {
             return NumberAt(pos_);
         } else if (c == '\'') {

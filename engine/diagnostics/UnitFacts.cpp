@@ -38,7 +38,11 @@ public:
     void Declared(const Token& name) override {
         const std::uint64_t hash = NameHash(name.Text);
         if (!implementation_) {
-            interface_.Insert(hash);
+            // A declaration inside a conditional block may not be there when the unit is
+            // compiled: the one below the implementation keyword may be the only one.
+            if (open_.empty()) {
+                interface_.Insert(hash);
+            }
             return;
         }
         facts_.Declarations.push_back(

@@ -1,0 +1,159 @@
+#pragma once
+
+// The reader behind ReadUnitStructure, shared by the files that hold its parts: the steps
+// through blocks (UnitStructure.cpp) and the reading of headers and declarations
+// (HeadersAndDeclarations.cpp).
+#include "Keywords.h"
+#include "UnitStructure.h"
+
+#include <vector>
+
+namespace kelvane::diagnostics {
+
+inline bool IsRoutineKeyword(Keyword keyword) {
+    return keyword == Keyword::Procedure || keyword == Keyword::Function ||
+           keyword == Keyword::Constructor || keyword == Keyword::Destructor ||
+           keyword == Keyword::Operator;
+}
+
+inline bool IsSectionKeyword(Keyword keyword) {
+    return keyword == Keyword::Type || keyword == Keyword::Const || keyword == Keyword::Var ||
+           keyword == Keyword::ThreadVar || keyword == Keyword::ResourceString ||
+           keyword == Keyword::Label;
+}
+
+enum class Block : std::uint8_t {
+    Body,    // a routine's begin
+    AsmBody, // a routine's asm
+    Code,    // begin, case or try inside code
+    Asm,     // asm inside code
+    Record,  // record, class, object or interface type
+    Section, // initialization, finalization or a main block, up to "end."
+};
+
+class StructureReader {
+public:
+    StructureReader(PascalTokens& tokens, StructureSink& sink) : tokens_(tokens), sink_(sink) {}
+
+    void Run() {
+        for (Token token = Take(); token.Kind != TokenKind::End; token = Take()) {
+            Step(token);
+        }
+    }
+
+private:
+    // The token after the ones already looked ahead at; directives go to the sink here,
+    // and the tokens of a conditional's later branches are passed over.
+    Token Pull() {
+        for (;;) {
+            Token token = InCode() ? tokens_.NextInCode(sink_.UseFilter()) : tokens_.Next();
+            if (token.Kind != TokenKind::Directive) {
+                if (skipDepth_ == 0 || token.Kind == TokenKind::End) {
+                    return token;
+                }
+                continue;
+            }
+            sink_.Directive(token);
+            switch (KindOfDirective(token.Text)) {
+            case DirectiveKind::Open:
+                openDepth_.push_back(skipDepth_ > 0);
+                if (skipDepth_ > 0) {
+                    ++skipDepth_;
+                }
+                break;
+            case DirectiveKind::Else:
+                if (skipDepth_ == 0 && !openDepth_.empty()) {
+                    skipDepth_ = 1;
+                }
+                break;
+            case DirectiveKind::Close:
+                if (!openDepth_.empty()) {
+                    openDepth_.pop_back();
+                }
+                if (skipDepth_ > 0) {
+                    --skipDepth_;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    bool InCode() const { return !stack_.empty() && stack_.back() != Block::Record; }
+    // The token k places ahead; valid until the next Peek or Take.
+    const Token& Peek(std::size_t k) {
+        while (ahead_.size() - aheadAt_ <= k) {
+            ahead_.push_back(Pull());
+        }
+        return ahead_[aheadAt_ + k];
+    }
+    Token Take() {
+        Token token;
+        if (aheadAt_ == ahead_.size()) {
+            token = Pull();
+        } else {
+            token = ahead_[aheadAt_++];
+            if (aheadAt_ == ahead_.size()) {
+                ahead_.clear();
+                aheadAt_ = 0;
+            }
+        }
+        afterDot_ = token.AfterDot || previous_.Is('.');
+        previousKeyword_ = previous_.Kind == TokenKind::Name ? previous_.Word : Keyword::None;
+        previous_ = token;
+        return token;
+    }
+
+    void Step(const Token& token);
+    void CodeStep(const Token& token, Keyword keyword);
+    void RecordStep(const Token& token, Keyword keyword);
+    void DeclarationStep(const Token& token, Keyword keyword);
+    void SymbolStep(const Token& token);
+    void ReadHeader(const Token& keyword);
+    void ReadParameters();
+    void SkipPast(char symbol);
+    void ReadDeclaration(const Token& first);
+    void ReadEnumeration();
+    void Declare(const Token& name) {
+        if (routines_ > 0) {
+            sink_.DeclaredLocally(name);
+        } else {
+            sink_.Declared(name);
+        }
+    }
+    void Use(const Token& name) {
+        if (!afterDot_) {
+            sink_.Used(name);
+        }
+    }
+    bool OpensType(Keyword keyword);
+    void Push(Block block) { stack_.push_back(block); }
+    void Pop(const Token& end);
+    void StartSection(const Token& keyword) {
+        stack_.assign(1, Block::Section);
+        routines_ = 0;
+        section_ = Keyword::None;
+        midDeclaration_ = false;
+        sink_.Section(keyword);
+    }
+
+    PascalTokens& tokens_;
+    StructureSink& sink_;
+    std::vector<Token> ahead_; // looked at before their turn, from aheadAt_ on
+    std::size_t aheadAt_ = 0;
+    Token previous_;
+    Keyword previousKeyword_ = Keyword::None;
+    bool afterDot_ = false;
+    std::vector<bool> openDepth_;
+    int skipDepth_ = 0;
+
+    std::vector<Block> stack_;
+    int routines_ = 0; // routines whose body has not ended, nested ones included
+    bool interface_ = false;
+    bool interfaceBody_ = false;      // the interface's uses clause or declarations have begun
+    Keyword section_ = Keyword::None; // the declaration section being read
+    bool midDeclaration_ = false;     // inside one declaration, before its ";"
+    bool memberNext_ = false;         // the next name in a record is a member's
+};
+
+} // namespace kelvane::diagnostics
