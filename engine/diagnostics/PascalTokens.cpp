@@ -1,5 +1,6 @@
 #include "PascalTokens.h"
 
+#include "NameBytes.h"
 #include "Words.h"
 
 #include <array>
@@ -8,24 +9,6 @@
 
 namespace kelvane::diagnostics {
 namespace {
-
-// Letters, digits and the underscore; as a table, since every byte of a file passes here.
-constexpr std::array<bool, 256> kNameBytes = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        table[static_cast<std::size_t>(c)] =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    }
-    return table;
-}();
-
-bool IsNameByte(char c) {
-    return kNameBytes[static_cast<unsigned char>(c)];
-}
-
-bool IsNameStart(char c) {
-    return IsNameByte(c) && !(c >= '0' && c <= '9');
-}
 
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
 constexpr std::uint64_t kLowerCase = 0x2020202020202020ull;
@@ -220,133 +203,6 @@ Token PascalTokens::SymbolAt(std::size_t start) {
     pos_ = start + (second ? 2 : 1);
     return Token{TokenKind::Symbol, c, second, line_, Col(start), text_.substr(start, pos_ - start),
                  Keyword::None};
-}
-
-namespace {
-
-enum ByteClass : std::uint8_t { kOther, kSpace, kName, kNumber, kQuote, kSpecial };
-
-// How NextInCode treats each byte: most are passed over without a look at the next one.
-constexpr std::array<ByteClass, 256> kClasses = [] {
-    std::array<ByteClass, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        ByteClass& entry = table[static_cast<std::size_t>(c)];
-        if (c == ' ') {
-            entry = kSpace;
-        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
-            entry = kName;
-        } else if ((c >= '0' && c <= '9') || c == '$' || c == '#' || c == '%') {
-            entry = kNumber;
-        } else if (c == '\'') {
-            entry = kQuote;
-        } else if (c == '{' || c == '(' || c == '/' || c == '&') {
-            entry = kSpecial;
-        }
-    }
-    return table;
-}();
-
-// The keywords NextInCode stops at, by length: the bits of the letters they begin with.
-constexpr std::array<std::uint32_t, 16> kCodeKeywordStarts = [] {
-    std::array<std::uint32_t, 16> starts{};
-    for (const std::string_view word :
-         {"end", "asm", "try", "case", "begin", "function", "procedure", "destructor",
-          "constructor", "finalization", "initialization"}) {
-        starts[word.size()] |= std::uint32_t{1} << (word[0] & 31);
-    }
-    return starts;
-}();
-
-bool MatterInCode(std::string_view name, const std::uint64_t* shapes) {
-    if (name.size() < kCodeKeywordStarts.size() &&
-        (kCodeKeywordStarts[name.size()] >> (name[0] & 31) & 1) != 0 &&
-        KeywordOf(name) != Keyword::None) {
-        return true;
-    }
-    const std::size_t shape = NameShape(name);
-    return shapes == nullptr || (shapes[shape / 64] >> (shape % 64) & 1) != 0;
-}
-
-} // namespace
-
-Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
-    for (;;) {
-        while (pos_ >= text_.size()) {
-            if (!NextLine()) {
-                return Token{TokenKind::End, 0, 0, line_, 0, {}, Keyword::None};
-            }
-        }
-        const char* const data = text_.data();
-        const std::size_t size = text_.size();
-        std::size_t at = pos_ == 0 ? LeadingSpaces(text_) : pos_; // most lines are indented
-        while (at < size) {
-            const ByteClass kind = kClasses[static_cast<unsigned char>(data[at])];
-            // Names first and single bytes next, by how often they come; a switch costs an
-            // indirect jump on every byte.
-            if (kind == kName) {
-                const std::size_t start = at++;
-                while (at < size && IsNameByte(data[at])) {
-                    ++at;
-                }
-                if (MatterInCode(text_.substr(start, at - start), shapes)) {
-                    pos_ = at;
-                    return CodeNameAt(start, at);
-                }
-                continue;
-            }
-            if (kind <= kSpace) {
-                ++at;
-                continue;
-            }
-            switch (kind) {
-            case kNumber:
-                for (++at; at < size && (IsNameByte(data[at]) || data[at] == '$'); ++at) {
-                }
-                continue;
-            case kQuote:
-                pos_ = at;
-                TextAt(at);
-                at = pos_;
-                continue;
-            default: // kSpecial
-                if (data[at] == '(' && (at + 1 >= size || data[at + 1] != '*')) {
-                    ++at; // most often a call's arguments
-                    continue;
-                }
-                break;
-            }
-            // A comment, a directive, "(" or "/" alone, or "&" before a name: as Next reads them.
-            pos_ = at;
-            const char c = data[at];
-            const char next = at + 1 < size ? data[at + 1] : '\0';
-            if ((c == '{' || (c == '(' && next == '*')) || (c == '/' && next == '/') ||
-                (c == '&' && IsNameStart(next))) {
-                // Next may run on over lines; the outer loop takes up where it stops.
-                const Token token = Next();
-                if (token.Kind == TokenKind::Directive || token.Kind == TokenKind::End ||
-                    (token.Kind == TokenKind::Name && MatterInCode(token.Text, shapes))) {
-                    return token;
-                }
-                break;
-            }
-            ++at;
-        }
-        if (at >= size) {
-            pos_ = at;
-        }
-    }
-}
-
-Token PascalTokens::CodeNameAt(std::size_t start, std::size_t end) {
-    const std::string_view name = text_.substr(start, end - start);
-    Token token{TokenKind::Name, 0, 0, line_, Col(start), name, KeywordOf(name)};
-    std::size_t before = start;
-    while (before > 0 && text_[before - 1] == ' ') {
-        --before;
-    }
-    token.AfterDot =
-        before > 0 && text_[before - 1] == '.' && (before < 2 || text_[before - 2] != '.');
-    return token;
 }
 
 } // namespace kelvane::diagnostics
