@@ -17,11 +17,9 @@ std::string GetWord(std::string_view text, int n);
 std::string_view GetWordView(std::string_view text, int n);
 
 /// Words n and n + 1 at once, as GetWordView gives them; the byte at alsoSpace, when the
-/// text has one there, reads as a space too. readable, when given, is how many bytes from
-/// the text's start may be read, the bytes after the text included; they change nothing.
+/// text has one there, reads as a space too.
 std::pair<std::string_view, std::string_view>
-TwoWordsView(std::string_view text, int n, std::size_t alsoSpace = std::string_view::npos,
-             std::size_t readable = 0);
+TwoWordsView(std::string_view text, int n, std::size_t alsoSpace = std::string_view::npos);
 
 /// Words n and n + 1 of a text of at most 64 bytes, given the bits of the bytes that belong
 /// to words (bit i for byte i; the rest separate words).

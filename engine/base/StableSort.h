@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Concurrency.h"
+#include "Tuning.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,9 @@ template <typename T, typename Less> void MergeSort(T* data, T* scratch, std::si
     }
 }
 
-// Sorts a long list in two halves at once, the second on a thread of its own, then merges
-// them; equal items keep their order, as in one stable sort. Scratch room comes from the
-// same allocator as the list, and a list too short to share out is sorted here alone.
+/// Sorts stably: equal items keep their order. A long list is sorted in two halves at
+/// once and the halves merged. Scratch room comes from the list's allocator; without it
+/// the standard library's sort does the work.
 template <typename T, typename Allocator, typename Less>
 void SortStably(std::vector<T, Allocator>& items, Less less) {
     const std::size_t n = items.size();
@@ -54,24 +55,17 @@ void SortStably(std::vector<T, Allocator>& items, Less less) {
         std::stable_sort(items.begin(), items.end(), less);
         return;
     }
-    constexpr std::size_t kShareFrom = std::size_t{1} << 14;
-    const std::size_t half = n / 2;
-    if (n >= kShareFrom && std::thread::hardware_concurrency() > 1) {
-        try {
-            std::thread second(
-                [&] { MergeSort(items.data() + half, scratch.data() + half, n - half, less); });
-            MergeSort(items.data(), scratch.data(), half, less);
-            second.join();
-            std::merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(half),
-                       items.begin() + static_cast<std::ptrdiff_t>(half), items.end(),
-                       scratch.begin(), less);
-            items.swap(scratch);
-            return;
-        } catch (const std::system_error&) {
-            // No second thread to be had: the whole list is sorted here.
-        }
+    if (n < CurrentTuning().sortInHalvesFrom || !CanShareWork()) {
+        MergeSort(items.data(), scratch.data(), n, less);
+        return;
     }
-    MergeSort(items.data(), scratch.data(), n, less);
+    const std::size_t half = n / 2;
+    RunBothHalves([&] { MergeSort(items.data(), scratch.data(), half, less); },
+                  [&] { MergeSort(items.data() + half, scratch.data() + half, n - half, less); });
+    const auto middle = items.begin() + static_cast<std::ptrdiff_t>(half);
+    // std::merge takes from the first range on ties: the first half's items stay first.
+    std::merge(items.begin(), middle, middle, items.end(), scratch.begin(), less);
+    items.swap(scratch);
 }
 
 } // namespace kelvane

@@ -1,13 +1,14 @@
-#include "Block64.h"
-#include "SortEngine.h"
+#include "IndexEntry.h"
+
+#include "EngineError.h"
 #include "Words.h"
+#include "base/Block64.h"
 
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -47,36 +48,6 @@ std::string_view FirstWord(std::string_view text) {
         ++end;
     }
     return text.substr(begin, end - begin);
-}
-
-// The first and the last sizeof(Word) bytes of a text of size bytes, which overlap where
-// the text is shorter than two words: two moves of a fixed size, no call.
-template <typename Word> void MoveEnds(char* out, const char* from, std::size_t size) {
-    Word head;
-    Word tail;
-    std::memcpy(&head, from, sizeof head);
-    std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
-    std::memcpy(out, &head, sizeof head);
-    std::memcpy(out + size - sizeof tail, &tail, sizeof tail);
-}
-
-// The words of a header are short: up to sixteen bytes go over without a call, and none
-// of the moves reads outside the word.
-char* Put(char* out, std::string_view text) {
-    const char* from = text.data();
-    const std::size_t size = text.size();
-    if (size >= 8 && size <= 16) {
-        MoveEnds<std::uint64_t>(out, from, size);
-    } else if (size >= 4 && size < 8) {
-        MoveEnds<std::uint32_t>(out, from, size);
-    } else if (size < 4) {
-        for (std::size_t i = 0; i < size; ++i) {
-            out[i] = from[i];
-        }
-    } else {
-        std::memcpy(out, from, size);
-    }
-    return out + size;
 }
 
 bool IsSection(std::string_view line) {
@@ -143,38 +114,78 @@ UnitHeaderFields ReadUnitHeader(std::string_view line) {
     return line.size() <= 64 ? ShortFieldsOf(line, section) : FieldsOf(line, section);
 }
 
-std::string_view JoinEntry(std::string& room, const UnitHeaderFields& fields, int start,
-                           std::optional<int> end) {
-    // Room for the words, the spaces and two numbers of up to eleven characters; it only
-    // grows, and this runs for every code unit of a file.
-    const std::size_t most = fields.Object.size() + fields.Kind.size() + fields.Name.size() + 26;
-    if (room.size() < most) {
-        room.resize(most);
-    }
-    char* const begin = room.data();
-    char* const limit = begin + most;
-    char* out = Put(begin, fields.Object);
-    *out++ = ' ';
-    out = Put(out, fields.Kind);
-    *out++ = ' ';
-    out = Put(out, fields.Name);
-    *out++ = ' ';
-    out = std::to_chars(out, limit, start).ptr;
-    if (end) {
-        *out++ = ' ';
-        out = std::to_chars(out, limit, *end).ptr;
-    }
-    return std::string_view(begin, static_cast<std::size_t>(out - begin));
-}
-
 void ParseUnitHeader(ScanState& state, std::string_view line) {
     const UnitHeaderFields fields = ReadUnitHeader(line);
     state.UnitKind.assign(fields.Kind);
     state.ObjectName.assign(fields.Object);
     state.UnitName.assign(fields.Name);
-    const std::size_t length =
-        JoinEntry(state.PendingEntry, fields, state.UnitStart, std::nullopt).size();
-    state.PendingEntry.resize(length);
+    IndexEntry::JoinPending(state.PendingEntry, fields, state.UnitStart);
+}
+
+int ParseInteger(std::string_view text) {
+    int value = 0;
+    const char* const end = text.data() + text.size();
+    const char* digits = text.data();
+    if (digits != end && *digits == '+') {
+        ++digits;
+    }
+    const auto [stop, error] = std::from_chars(digits, end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        ThrowNotAnInteger(std::string(text));
+    }
+    return value;
+}
+
+namespace {
+
+void AppendNumber(std::string& out, int number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, std::end(digits), number).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The value ParseInteger gives for plain digits, or -1 for anything else; never throws.
+int PlainNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9) {
+        return -1;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+void IndexEntry::JoinPending(std::string& out, const UnitHeaderFields& fields, int first) {
+    out.assign(fields.Object).append(1, ' ').append(fields.Kind).append(1, ' ');
+    out.append(fields.Name).append(1, ' ');
+    AppendNumber(out, first);
+}
+
+std::string_view IndexEntry::Close(std::string& room, std::string_view entry, int number) {
+    room.assign(entry).append(1, ' ');
+    AppendNumber(room, number);
+    return room;
+}
+
+int IndexEntry::NumberField(std::string_view entry, int n) {
+    return ParseInteger(GetWordView(entry, n));
+}
+
+IndexEntry::UnitLines IndexEntry::LinesOf(std::string_view entry) {
+    const auto [first, last] = TwoWordsView(entry, 4);
+    const int plainFirst = PlainNumber(first);
+    const int plainLast = PlainNumber(last);
+    if (plainFirst >= 0 && plainLast >= 0) {
+        return {plainFirst, plainLast};
+    }
+    const int parsedFirst = ParseInteger(first);
+    return {parsedFirst, ParseInteger(last)};
 }
 
 } // namespace kelvane
