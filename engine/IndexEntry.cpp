@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -138,10 +139,26 @@ int ParseInteger(std::string_view text) {
 
 namespace {
 
-void AppendNumber(std::string& out, int number) {
-    char digits[16];
-    const auto end = std::to_chars(digits, std::end(digits), number).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
+// Writes the texts one after another, with a space between each, into out: one resize and
+// a copy apiece, as this runs twice for every code unit of a file.
+void JoinWords(std::string& out, std::initializer_list<std::string_view> words) {
+    std::size_t size = words.size() - 1;
+    for (const std::string_view word : words) {
+        size += word.size();
+    }
+    out.resize(size);
+    char* at = out.data();
+    for (const std::string_view word : words) {
+        if (at != out.data()) {
+            *at++ = ' ';
+        }
+        at = std::copy(word.begin(), word.end(), at);
+    }
+}
+
+std::string_view Digits(char (&room)[16], int number) {
+    const auto end = std::to_chars(room, std::end(room), number).ptr;
+    return {room, static_cast<std::size_t>(end - room)};
 }
 
 // The value ParseInteger gives for plain digits, or -1 for anything else; never throws.
@@ -162,14 +179,13 @@ int PlainNumber(std::string_view text) {
 } // namespace
 
 void IndexEntry::JoinPending(std::string& out, const UnitHeaderFields& fields, int first) {
-    out.assign(fields.Object).append(1, ' ').append(fields.Kind).append(1, ' ');
-    out.append(fields.Name).append(1, ' ');
-    AppendNumber(out, first);
+    char digits[16];
+    JoinWords(out, {fields.Object, fields.Kind, fields.Name, Digits(digits, first)});
 }
 
 std::string_view IndexEntry::Close(std::string& room, std::string_view entry, int number) {
-    room.assign(entry).append(1, ' ');
-    AppendNumber(room, number);
+    char digits[16];
+    JoinWords(room, {entry, Digits(digits, number)});
     return room;
 }
 
@@ -178,7 +194,22 @@ int IndexEntry::NumberField(std::string_view entry, int n) {
 }
 
 IndexEntry::UnitLines IndexEntry::LinesOf(std::string_view entry) {
-    const auto [first, last] = TwoWordsView(entry, 4);
+    // A byte at a time: an entry is short, and a padded copy of it for a wider look would
+    // be read back before its stores are done.
+    std::string_view words[2];
+    int word = 0;
+    for (std::size_t at = 0; at < entry.size() && word < 5;) {
+        if (entry[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(entry.find(' ', at), entry.size());
+        if (++word >= 4) {
+            words[word - 4] = entry.substr(at, end - at);
+        }
+        at = end;
+    }
+    const auto [first, last] = words;
     const int plainFirst = PlainNumber(first);
     const int plainLast = PlainNumber(last);
     if (plainFirst >= 0 && plainLast >= 0) {

@@ -24,34 +24,37 @@ std::size_t PlaceInOrder(const LineList& list, std::string_view line) {
     return low;
 }
 
-std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& lines) {
-    std::vector<std::uint32_t> order(lines.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
+LineOrder CollationOrder(const char* bytes, const LineSpan* lines, std::size_t count) {
+    LineOrder order(count);
+    for (std::size_t i = 0; i < count; ++i) {
         order[i] = static_cast<std::uint32_t>(i);
     }
-    SortStably(order, [&lines](std::uint32_t a, std::uint32_t b) {
-        return EntryLess(lines[a], lines[b]);
+    SortStably(order, [bytes, lines](std::uint32_t a, std::uint32_t b) {
+        return EntryLess({bytes + lines[a].offset, lines[a].length},
+                         {bytes + lines[b].offset, lines[b].length});
     });
     return order;
 }
 
-bool IsCollationOrder(const std::vector<std::string_view>& lines,
-                      const std::vector<std::uint32_t>& order) {
-    if (order.size() != lines.size()) {
+bool IsCollationOrder(const char* bytes, const LineSpan* lines, std::size_t count,
+                      const LineOrder& order) {
+    if (order.size() != count) {
         return false;
     }
-    std::vector<bool> seen(lines.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    std::vector<std::uint64_t> seen((count + 63) / 64);
+    for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t at = order[i];
-        if (at >= lines.size() || seen[at]) {
+        if (at >= count || (seen[at / 64] >> (at % 64) & 1) != 0) {
             return false;
         }
-        seen[at] = true;
+        seen[at / 64] |= std::uint64_t{1} << (at % 64);
         if (i == 0) {
             continue;
         }
-        // Each line after the one before, and after it too among equals when added later.
-        const int compared = CompareEntries(lines[order[i - 1]], lines[at]);
+        // Each line after the one before, and after it among equals when added later.
+        const LineSpan before = lines[order[i - 1]];
+        const int compared = CompareEntries({bytes + before.offset, before.length},
+                                            {bytes + lines[at].offset, lines[at].length});
         if (compared > 0 || (compared == 0 && order[i - 1] > at)) {
             return false;
         }
@@ -59,8 +62,8 @@ bool IsCollationOrder(const std::vector<std::string_view>& lines,
     return true;
 }
 
-SortAhead::SortAhead(LineList& index)
-    : index_(index), ahead_(!index.Sorted() && index.Count() == 0) {}
+SortAhead::SortAhead(LineList& index, std::size_t expected)
+    : index_(index), ahead_(!index.Sorted() && index.Count() == 0), expected_(expected) {}
 
 SortAhead::~SortAhead() {
     queue_.Cancel();
@@ -72,14 +75,15 @@ void SortAhead::Add(std::string_view entry) {
     if (!ahead_) {
         return;
     }
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
-    if (chunks_.empty() || kChunk - chunkUsed_ < entry.size()) {
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kChunk, entry.size())));
-        chunkUsed_ = 0;
+    constexpr std::size_t kChunk = std::size_t{4} << 20;
+    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < entry.size()) {
+        chunks_.emplace_back().reserve(std::max(kChunk, entry.size()));
     }
-    char* const copy = chunks_.back().get() + chunkUsed_;
-    std::memcpy(copy, entry.data(), entry.size());
-    chunkUsed_ += entry.size();
+    std::vector<char, HugePageAllocator<char>>& chunk = chunks_.back();
+    const std::size_t at = chunk.size();
+    chunk.resize(at + entry.size());
+    const char* const copy =
+        std::copy(entry.begin(), entry.end(), chunk.data() + at) - entry.size();
     filling_.push_back(Entry{copy, static_cast<std::uint32_t>(entry.size()), added_++});
     if (filling_.size() < CurrentTuning().sortAheadBatch) {
         return;
@@ -89,7 +93,8 @@ void SortAhead::Add(std::string_view entry) {
         return;
     }
     queue_.Push(std::move(filling_));
-    filling_ = {};
+    filling_ = spare_.TryPop().value_or(std::vector<Entry>{});
+    filling_.clear();
 }
 
 void SortAhead::SetSorted() {
@@ -104,7 +109,7 @@ void SortAhead::SetSorted() {
         index_.SetSorted(true);
         return;
     }
-    std::vector<std::uint32_t> order(sorted_.size());
+    LineOrder order(sorted_.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = sorted_[i].position;
     }
@@ -124,14 +129,17 @@ bool Less(const SortAhead::Entry& a, const SortAhead::Entry& b) {
 // takes part in a few merges only.
 void SortAhead::Sort() {
     try {
-        std::vector<Entry> scratch;
+        Entries scratch;
         std::vector<std::size_t> runEnds;
+        sorted_.reserve(expected_);
+        scratch.reserve(expected_);
         while (auto batch = queue_.Pop()) {
             scratch.resize(batch->size());
             // A batch holds its entries in the order they were added, so a stable sort of
             // it by text alone leaves equal entries in that order.
             MergeSort(batch->data(), scratch.data(), batch->size(), Less);
             sorted_.insert(sorted_.end(), batch->begin(), batch->end());
+            spare_.Push(std::move(*batch));
             runEnds.push_back(sorted_.size());
             while (runEnds.size() >= 2 &&
                    runEnds.back() - runEnds[runEnds.size() - 2] >=
@@ -149,7 +157,7 @@ void SortAhead::Sort() {
 }
 
 // Merges the last two runs of sorted_ into one.
-void SortAhead::Merge(std::vector<Entry>& scratch, std::vector<std::size_t>& runEnds) {
+void SortAhead::Merge(Entries& scratch, std::vector<std::size_t>& runEnds) {
     const std::size_t end = runEnds.back();
     runEnds.pop_back();
     const std::size_t middle = runEnds.back();

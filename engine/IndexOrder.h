@@ -2,6 +2,7 @@
 
 #include "LineList.h"
 #include "base/Concurrency.h"
+#include "base/MemoryAdvice.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,19 +15,19 @@ namespace kelvane {
 /// it, as each was added earlier.
 std::size_t PlaceInOrder(const LineList& list, std::string_view line);
 
-/// The order that switching sorted mode on gives the lines: their positions, sorted stably
-/// by collation.
-std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& lines);
+/// The lines at these places of bytes, sorted stably by collation.
+LineOrder CollationOrder(const char* bytes, const LineSpan* lines, std::size_t count);
 
 /// Whether order is exactly what CollationOrder gives for these lines.
-bool IsCollationOrder(const std::vector<std::string_view>& lines,
-                      const std::vector<std::uint32_t>& order);
+bool IsCollationOrder(const char* bytes, const LineSpan* lines, std::size_t count,
+                      const LineOrder& order);
 
 /// Sorts the index entries of a scan on a second thread while the scan adds them, batch by
 /// batch, so that switching the index list to sorted mode afterwards has little left to do.
 class SortAhead {
 public:
-    explicit SortAhead(LineList& index);
+    /// expected: about how many entries will come, for room set aside at once.
+    SortAhead(LineList& index, std::size_t expected);
     /// Drops what was sorted and waits for the sorting thread.
     ~SortAhead();
     SortAhead(const SortAhead&) = delete;
@@ -46,16 +47,19 @@ public:
 private:
     void StartSorting();
     void Sort();
-    void Merge(std::vector<Entry>& scratch, std::vector<std::size_t>& runEnds);
+    using Entries = std::vector<Entry, HugePageAllocator<Entry>>;
+    void Merge(Entries& scratch, std::vector<std::size_t>& runEnds);
 
     LineList& index_;
     bool ahead_;
-    std::vector<std::unique_ptr<char[]>> chunks_; // copies of the entries, never moved
-    std::size_t chunkUsed_ = 0;
+    std::size_t expected_;
+    // Copies of the entries, in blocks that are never moved.
+    std::vector<std::vector<char, HugePageAllocator<char>>> chunks_;
     std::vector<Entry> filling_;
     std::uint32_t added_ = 0;
     BatchQueue<Entry> queue_;
-    std::vector<Entry> sorted_; // the sorting thread's until it is joined
+    BatchQueue<Entry> spare_;                             // batches sorted in, to be filled again
+    std::vector<Entry, HugePageAllocator<Entry>> sorted_; // the sorting thread's until joined
     bool sortFailed_ = false;
     BackgroundWork sorter_;
 };

@@ -20,7 +20,7 @@ void CheckPosition(int position, int count) {
 
 } // namespace
 
-std::string_view LineList::View(int position) const {
+std::string_view LineList::ViewOutOfTheWay(int position) const {
     CheckPosition(position, Count());
     const auto at = static_cast<std::size_t>(position);
     return loaded_ ? loaded_->Line(LoadedLine(at)) : OwnLine(rows_[at]);
@@ -36,12 +36,15 @@ std::size_t LineList::LoadedLine(std::size_t position) const {
 }
 
 const LineList::Run& LineList::RunAt(std::size_t position) const {
+    // Lines are mostly asked for just after they were added.
+    if (position >= runs_.back().end - runs_.back().count) {
+        return runs_.back();
+    }
     return *std::upper_bound(runs_.begin(), runs_.end(), position,
                              [](std::size_t at, const Run& r) { return at < r.end; });
 }
 
 void LineList::AppendRun(std::size_t first, std::size_t count) {
-    lineBytes_ += loaded_->LineBytes(first, count);
     loadedCount_ += count;
     if (!runs_.empty() && runs_.back().first + runs_.back().count == first) {
         runs_.back().count += static_cast<std::uint32_t>(count);
@@ -82,7 +85,7 @@ void LineList::OwnLines() {
         return;
     }
     const std::shared_ptr<const LoadedText> text = std::move(loaded_);
-    const std::vector<Run> runs = std::move(runs_);
+    const auto runs = std::move(runs_);
     Clear();
     for (const Run run : runs) {
         for (std::uint32_t i = 0; i < run.count; ++i) {
@@ -265,41 +268,31 @@ void LineList::SetSorted(bool sorted) {
     if (sorted == sorted_) {
         return;
     }
-    if (!sorted) {
-        sorted_ = false;
-        return;
+    if (sorted) {
+        PutInOrder(nullptr);
     }
-    OwnLines();
-    std::vector<std::string_view> lines;
-    lines.reserve(rows_.Size());
-    for (std::size_t i = 0; i < rows_.Size(); ++i) {
-        lines.push_back(OwnLine(rows_[i]));
-    }
-    Reorder(CollationOrder(lines));
+    sorted_ = sorted;
 }
 
-void LineList::SetSortedInOrder(const std::vector<std::uint32_t>& order) {
-    if (sorted_) {
-        return;
+void LineList::SetSortedInOrder(const LineOrder& order) {
+    if (!sorted_) {
+        PutInOrder(&order);
+        sorted_ = true;
     }
-    OwnLines();
-    std::vector<std::string_view> lines;
-    lines.reserve(rows_.Size());
-    for (std::size_t i = 0; i < rows_.Size(); ++i) {
-        lines.push_back(OwnLine(rows_[i]));
-    }
-    Reorder(IsCollationOrder(lines, order) ? order : CollationOrder(lines));
 }
 
-void LineList::Reorder(const std::vector<std::uint32_t>& order) {
-    const std::vector<LineSpan> rows = rows_.Items();
-    std::vector<LineSpan> ordered;
-    ordered.reserve(order.size());
-    for (const std::uint32_t at : order) {
+void LineList::PutInOrder(const LineOrder* order) {
+    OwnLines();
+    const BlockVector<LineSpan>::Items rows = rows_.All();
+    const bool found = order && IsCollationOrder(bytes_.data(), rows.data(), rows.size(), *order);
+    const LineOrder sorted =
+        found ? LineOrder() : CollationOrder(bytes_.data(), rows.data(), rows.size());
+    BlockVector<LineSpan>::Items ordered;
+    ordered.reserve(rows.size());
+    for (const std::uint32_t at : found ? *order : sorted) {
         ordered.push_back(rows[at]);
     }
     rows_.Assign(std::move(ordered));
-    sorted_ = true;
 }
 
 std::shared_ptr<const LoadedText> LineList::LoadedRun(std::size_t& first) const {
@@ -310,10 +303,30 @@ std::shared_ptr<const LoadedText> LineList::LoadedRun(std::size_t& first) const 
     return loaded_;
 }
 
-void LineList::Reserve(std::size_t bytes) {
+void LineList::Reserve(std::size_t lines, std::size_t bytes) {
+    runs_.reserve(runs_.size() + lines);
     if (!loaded_) {
         bytes_.reserve(bytes_.size() + bytes);
     }
+}
+
+// The bytes of the runs are added up when asked for, not as the runs come: the places of the
+// runs a little ahead are fetched meanwhile, as a sorted list's runs lie all over the text.
+std::uint64_t LineList::LineBytes() const {
+    if (!loaded_) {
+        return lineBytes_;
+    }
+    constexpr std::size_t kAhead = 16;
+    std::uint64_t bytes = 0;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        if (r + kAhead < runs_.size()) {
+            const Run ahead = runs_[r + kAhead];
+            PrefetchForRead(loaded_->LineSpans() + ahead.first);
+            PrefetchForRead(loaded_->LineSpans() + ahead.first + ahead.count - 1);
+        }
+        bytes += loaded_->LineBytes(runs_[r].first, runs_[r].count);
+    }
+    return bytes;
 }
 
 } // namespace kelvane

@@ -11,6 +11,9 @@
 
 namespace kelvane {
 
+/// Positions of a list's lines, in some order.
+using LineOrder = std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>>;
+
 /// An ordered list of 8-bit text lines without terminators, addressed by 0-based position.
 /// A list holds either runs of a loaded text's lines, a few bytes a run however long the
 /// run (a loaded file, and the lists filled from it by AddLines), or lines of its own. It
@@ -23,7 +26,13 @@ public:
     /// A copy of the line at position; throws "List index out of bounds (%d)".
     std::string Get(int position) const { return std::string(View(position)); }
     /// The line at position without a copy; valid until the list next changes.
-    std::string_view View(int position) const;
+    std::string_view View(int position) const {
+        // Inline for a loaded file, as a scan reads every line of it.
+        if (runs_.size() == 1 && static_cast<unsigned>(position) < runs_.front().count) {
+            return loaded_->Line(runs_.front().first + static_cast<std::size_t>(position));
+        }
+        return ViewOutOfTheWay(position);
+    }
     /// Appends the line, or inserts it at its place in order in sorted mode.
     void Add(std::string_view line);
     /// Adds lines first to last of another list, as Add of each in turn would.
@@ -38,7 +47,7 @@ public:
     std::string Text() const;
     /// The length of Text() without building it.
     std::uint64_t TextLength() const {
-        return lineBytes_ + 2 * static_cast<std::uint64_t>(Count());
+        return LineBytes() + 2 * static_cast<std::uint64_t>(Count());
     }
     /// Replaces the content by the lines of the file; the list is unchanged on failure.
     void LoadFromFile(const std::string& path);
@@ -55,13 +64,14 @@ public:
     /// Switches sorted mode on with the lines in an order found elsewhere: positions of the
     /// present lines. An order that is not the one switching on would give is not taken;
     /// the lines are then sorted here.
-    void SetSortedInOrder(const std::vector<std::uint32_t>& order);
+    void SetSortedInOrder(const LineOrder& order);
 
     /// The loaded text whose lines from `first` on are this list's lines, one run of them;
     /// null for any other list.
     std::shared_ptr<const LoadedText> LoadedRun(std::size_t& first) const;
-    /// Room for lines of its own, so that a list filled line by line does not reallocate.
-    void Reserve(std::size_t bytes);
+    /// Room for this many lines (or runs of a loaded text's lines) and bytes of lines of
+    /// its own, so that a list filled line by line does not reallocate.
+    void Reserve(std::size_t lines, std::size_t bytes);
 
 private:
     // Lines first to first + count - 1 of the loaded text; end is the list position after
@@ -75,6 +85,8 @@ private:
     std::string_view OwnLine(LineSpan span) const {
         return {bytes_.data() + span.offset, span.length};
     }
+    std::string_view ViewOutOfTheWay(int position) const;
+    std::uint64_t LineBytes() const;
     std::size_t LoadedLine(std::size_t position) const;
     const Run& RunAt(std::size_t position) const;
     bool SameLoadedLines(std::size_t first, const LineList& other, std::size_t otherFirst,
@@ -85,14 +97,15 @@ private:
     void OwnLines();
     LineSpan Store(std::string_view line);
     void Insert(std::string_view line);
-    void Reorder(const std::vector<std::uint32_t>& order);
+    // The rows in the order given, or in collation order when order is null or not that.
+    void PutInOrder(const LineOrder* order);
 
     std::shared_ptr<const LoadedText> loaded_; // null while the list holds lines of its own
-    std::vector<Run> runs_;
+    std::vector<Run, HugePageAllocator<Run>> runs_;
     std::size_t loadedCount_ = 0;
-    std::vector<char> bytes_;
+    std::vector<char, HugePageAllocator<char>> bytes_;
     BlockVector<LineSpan> rows_;
-    std::uint64_t lineBytes_ = 0;
+    std::uint64_t lineBytes_ = 0; // of the lines of its own
     bool sorted_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineList.h"
+#include "base/MemoryAdvice.h"
 
 #include <cstdint>
 #include <string_view>
@@ -38,7 +39,8 @@ public:
     int Next(int from, std::uint8_t bits) const;
 
 private:
-    std::vector<std::uint8_t> marks_;
+    // Left unset until marked: a huge-page block costs no page faults to speak of.
+    std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>> marks_;
 };
 
 } // namespace kelvane

@@ -131,6 +131,7 @@ public:
         const std::string_view whole(text_.bytes_.data(), text_.bytes_.size());
         const std::size_t middle = LineStartFrom(whole, whole.size() / 2);
         LoadedText::Spans later;
+        later.reserve(text_.spans_.capacity() / 2 + 1);
         SplitResult first;
         SplitResult second;
         RunBothHalves([&] { first = LineSplitter(whole.substr(0, middle), text_.spans_).Run(); },

@@ -36,7 +36,12 @@ SortOutcome SortCommand(SortJob& job) {
     job.Reporter.ListReset(SortedListId::Sorted);
 
     {
-        SortAhead index(job.Index);
+        // Room for the index up front, generously, so that it is not copied over and over as
+        // it grows: an entry for every eighth line, at most half the text, twice over as
+        // assembly adds a longer copy of each. Room never filled is never touched.
+        const auto lines = static_cast<std::size_t>(job.Source.Count());
+        job.Index.Reserve(0, static_cast<std::size_t>(job.Source.TextLength() / 2));
+        SortAhead index(job.Index, lines / 8);
         ScanUnits(job, index);
         job.Reporter.SelectSourceLine(job.State.ImplementationLine);
         job.Reporter.SelectSourceLine(job.State.FirstUnitStart);

@@ -1,6 +1,7 @@
 #include "SortedFile.h"
 
 #include "IndexEntry.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <string>
@@ -32,7 +33,7 @@ class Assembler {
 public:
     Assembler(const LineList& source, LineList& sorted, SortOutput& output)
         : source_(source), sorted_(sorted), output_(output),
-          copied_(static_cast<std::size_t>(source.Count())) {}
+          copied_((static_cast<std::size_t>(source.Count()) + 63) / 64) {}
     void CopyRange(int first, int last) {
         if (first > last) {
             return;
@@ -49,13 +50,18 @@ public:
     bool Faithful() const { return faithful_; }
 
 private:
-    // false when a line was copied before.
+    // One bit per source line, set when it is copied, sixty-four at a time; false when one
+    // was set already.
     bool MarkCopied(int first, int count) {
         bool fresh = true;
-        for (auto line = static_cast<std::size_t>(first);
-             line < static_cast<std::size_t>(first + count); ++line) {
-            fresh = fresh && !copied_[line];
-            copied_[line] = true;
+        for (int line = first; line < first + count;) {
+            const auto word = static_cast<std::size_t>(line) / 64;
+            const int bit = line % 64;
+            const int bits = std::min(64 - bit, first + count - line);
+            const std::uint64_t mask = LowBits(static_cast<std::size_t>(bits)) << bit;
+            fresh = fresh && (copied_[word] & mask) == 0;
+            copied_[word] |= mask;
+            line += bits;
         }
         return fresh;
     }
@@ -63,7 +69,7 @@ private:
     const LineList& source_;
     LineList& sorted_;
     SortOutput& output_;
-    std::vector<bool> copied_;
+    std::vector<std::uint64_t> copied_;
     bool faithful_ = true;
 };
 
@@ -153,6 +159,8 @@ SortOutcome BuildSortedFile(SortJob& job, SortOutput& output) {
     {
         ListsResetOnExit resetViews(job.Reporter);
         job.SortedList.Clear();
+        // A run of lines for each code unit and the parts around them.
+        job.SortedList.Reserve(static_cast<std::size_t>(job.Index.Count()) + 2, 0);
         AssembleSortedList(job, assembler);
     }
     job.Reporter.SetSortedCountText("Post-sorted line count - " +

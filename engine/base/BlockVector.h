@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryAdvice.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -12,6 +14,8 @@ namespace kelvane {
 /// lines takes each new line at its place without shifting the others.
 template <typename T> class BlockVector {
 public:
+    using Items = std::vector<T, HugePageAllocator<T>>;
+
     std::size_t Size() const { return size_; }
     const T& operator[](std::size_t at) const {
         const std::size_t block = BlockOf(at);
@@ -36,7 +40,7 @@ public:
             return;
         }
         const std::size_t block = BlockOf(at);
-        std::vector<T>& items = blocks_[block];
+        Items& items = blocks_[block];
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(at - starts_[block]), item);
         ++size_;
         for (std::size_t b = block + 1; b < starts_.size(); ++b) {
@@ -52,16 +56,16 @@ public:
         size_ = 0;
     }
     /// The items in order, as one vector.
-    std::vector<T> Items() const {
-        std::vector<T> items;
+    Items All() const {
+        Items items;
         items.reserve(size_);
-        for (const std::vector<T>& block : blocks_) {
+        for (const Items& block : blocks_) {
             items.insert(items.end(), block.begin(), block.end());
         }
         return items;
     }
     /// Replaces the items by these.
-    void Assign(std::vector<T> items) {
+    void Assign(Items items) {
         Clear();
         size_ = items.size();
         if (size_ > 0) {
@@ -82,16 +86,16 @@ private:
                1;
     }
     void Split(std::size_t block) {
-        std::vector<T>& items = blocks_[block];
+        Items& items = blocks_[block];
         const auto half = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
-        std::vector<T> later(std::make_move_iterator(half), std::make_move_iterator(items.end()));
+        Items later(std::make_move_iterator(half), std::make_move_iterator(items.end()));
         items.erase(half, items.end());
         const std::size_t laterStart = starts_[block] + items.size();
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(later));
         starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(block) + 1, laterStart);
     }
 
-    std::vector<std::vector<T>> blocks_;
+    std::vector<Items> blocks_;
     std::vector<std::size_t> starts_; // the position of each block's first item
     std::size_t size_ = 0;
 };

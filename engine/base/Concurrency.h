@@ -94,6 +94,17 @@ public:
         return batch;
     }
 
+    /// The next batch when one is waiting; nothing, at once, when none is.
+    std::optional<Batch> TryPop() {
+        const std::lock_guard lock(mutex_);
+        if (cancelled_ || batches_.empty()) {
+            return std::nullopt;
+        }
+        Batch batch = std::move(batches_.front());
+        batches_.pop_front();
+        return batch;
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable ready_;

@@ -135,7 +135,7 @@ TEST(IndexOrderTest, SortingAheadGivesTheOrderOfAStableSort) {
         const TuningOverride tuning(c.smallest ? TuningOverride::Smallest() : Tuning{});
         LineList list;
         Lines added;
-        SortAhead ahead(list);
+        SortAhead ahead(list, static_cast<std::size_t>(c.count));
         for (int i = 0; i < c.count; ++i) {
             added.push_back(text());
             ahead.Add(added.back());

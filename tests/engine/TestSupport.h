@@ -79,7 +79,7 @@ public:
 
 /// The scan alone, its entries added to the index list as they come.
 inline void Scan(SortJob& job) {
-    SortAhead index(job.Index);
+    SortAhead index(job.Index, 0);
     ScanUnits(job, index);
 }
 
