@@ -1,6 +1,6 @@
 // kelvane-sort-tuned [--without KERNEL]... FILE: sorts FILE as kelvane-sort does, with the
 // named threaded kernels switched off, so that side-by-side.sh can time what each gains.
-// Kernels: load-halves, mark-halves, sort-halves, sort-ahead, streamed-output.
+// Kernels: load-halves, mark-halves, sort-ahead, streamed-output.
 #include "FileSort.h"
 #include "base/Tuning.h"
 
@@ -21,8 +21,6 @@ int main(int argc, char** argv) {
             tuning.loadInHalvesFrom = SIZE_MAX;
         } else if (kernel == "mark-halves") {
             tuning.markInHalvesFrom = INT_MAX;
-        } else if (kernel == "sort-halves") {
-            tuning.sortInHalvesFrom = SIZE_MAX;
         } else if (kernel == "sort-ahead") {
             tuning.sortAheadBatch = SIZE_MAX;
         } else if (kernel == "streamed-output") {

@@ -2,7 +2,6 @@
 
 #include "EngineError.h"
 #include "Words.h"
-#include "base/Block64.h"
 
 #include <bit>
 #include <charconv>
@@ -76,35 +75,6 @@ UnitHeaderFields FieldsOf(std::string_view line, bool section) {
     return fields;
 }
 
-// The same fields from one look at a line of at most 64 bytes: the header of nearly every
-// code unit, and every code unit of a file passes here.
-UnitHeaderFields ShortFieldsOf(std::string_view line, bool section) {
-    const Block64 block = ShortTextBlock(line);
-    const std::uint64_t spaces = block.Where(' ');
-    std::uint64_t stop = block.Where('(');
-    stop = stop != 0 ? stop : block.Where(':');
-    stop = stop != 0 ? stop : block.Where(';');
-    const std::size_t cutLength = stop != 0 ? static_cast<std::size_t>(std::countr_zero(stop))
-                                  : section ? line.size()
-                                            : 0;
-    const std::uint64_t inCut = LowBits(cutLength);
-    const std::uint64_t dots = block.Where('.') & inCut;
-    const std::uint64_t firstDot = dots & (~dots + 1);
-    const std::uint64_t letters = ~(spaces | firstDot) & inCut;
-    const std::string_view cut = line.substr(0, cutLength);
-    UnitHeaderFields fields;
-    fields.Kind = section ? std::string_view(",")
-                          : TwoWordsByMask(line, ~spaces & LowBits(line.size()), 1).first;
-    const auto [first, second] = TwoWordsByMask(cut, letters, section ? 1 : 2);
-    if (firstDot != 0) {
-        fields.Object = first;
-        fields.Name = second;
-    } else {
-        fields.Name = first;
-    }
-    return fields;
-}
-
 } // namespace
 
 UnitHeaderFields ReadUnitHeader(std::string_view line) {
@@ -112,7 +82,7 @@ UnitHeaderFields ReadUnitHeader(std::string_view line) {
     // routine) as a word of its own in front of the line, and a closing ";" so that the cut
     // keeps their whole line. The fields are taken as views of the line: no copies.
     const bool section = IsSection(line);
-    return line.size() <= 64 ? ShortFieldsOf(line, section) : FieldsOf(line, section);
+    return FieldsOf(line, section);
 }
 
 void ParseUnitHeader(ScanState& state, std::string_view line) {

@@ -1,7 +1,6 @@
 #include "IndexOrder.h"
 
 #include "Collation.h"
-#include "base/StableSort.h"
 #include "base/Tuning.h"
 
 #include <algorithm>
@@ -29,7 +28,7 @@ LineOrder CollationOrder(const char* bytes, const LineSpan* lines, std::size_t c
     for (std::size_t i = 0; i < count; ++i) {
         order[i] = static_cast<std::uint32_t>(i);
     }
-    SortStably(order, [bytes, lines](std::uint32_t a, std::uint32_t b) {
+    std::stable_sort(order.begin(), order.end(), [bytes, lines](std::uint32_t a, std::uint32_t b) {
         return EntryLess({bytes + lines[a].offset, lines[a].length},
                          {bytes + lines[b].offset, lines[b].length});
     });
@@ -134,10 +133,9 @@ void SortAhead::Sort() {
         sorted_.reserve(expected_);
         scratch.reserve(expected_);
         while (auto batch = queue_.Pop()) {
-            scratch.resize(batch->size());
             // A batch holds its entries in the order they were added, so a stable sort of
             // it by text alone leaves equal entries in that order.
-            MergeSort(batch->data(), scratch.data(), batch->size(), Less);
+            std::stable_sort(batch->begin(), batch->end(), Less);
             sorted_.insert(sorted_.end(), batch->begin(), batch->end());
             spare_.Push(std::move(*batch));
             runEnds.push_back(sorted_.size());

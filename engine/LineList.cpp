@@ -246,16 +246,15 @@ void LineList::SaveToFile(const std::string& path) const {
 }
 
 bool LineList::WriteText(int fd) const {
+    TextFormWriter writer(fd);
     if (!loaded_) {
-        TextFormWriter writer(fd, bytes_.data(), bytes_.size());
         for (std::size_t i = 0; i < rows_.Size(); ++i) {
-            if (!writer.Line(rows_[i].offset, rows_[i].length)) {
+            if (!writer.Line(OwnLine(rows_[i]))) {
                 return false;
             }
         }
         return writer.Finish();
     }
-    TextFormWriter writer(fd, loaded_->Data(), loaded_->Size());
     for (const Run run : runs_) {
         if (!writer.Lines(*loaded_, run.first, run.count)) {
             return false;

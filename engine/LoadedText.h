@@ -41,8 +41,6 @@ public:
     /// The line break that stands between every two lines ("\r\n", "\n" or "\r"); empty
     /// when the text mixes them or has none.
     std::string_view LineBreak() const { return lineBreak_; }
-    const char* Data() const { return bytes_.data(); }
-    std::size_t Size() const { return bytes_.size(); }
     const LineSpan* LineSpans() const { return spans_.data(); }
 
     LoadedText() = default;

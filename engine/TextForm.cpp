@@ -4,58 +4,25 @@
 
 namespace kelvane {
 
-bool TextFormWriter::Line(std::size_t start, std::size_t length) {
-    const std::size_t end = start + length;
-    if (end + kTextFormBreak.size() <= size_ &&
-        std::string_view(bytes_ + end, kTextFormBreak.size()) == kTextFormBreak) {
-        return Piece(start, end + kTextFormBreak.size());
-    }
-    return FlushPiece() && writer_.Put(bytes_ + start, length) &&
+bool TextFormWriter::Line(std::string_view line) {
+    return writer_.Put(line.data(), line.size()) &&
            writer_.Put(kTextFormBreak.data(), kTextFormBreak.size());
 }
 
 bool TextFormWriter::Lines(const LoadedText& text, std::size_t first, std::size_t count) {
-    const LineSpan* const spans = text.LineSpans() + first;
-    const LineSpan last = spans[count - 1];
-    if (text.LineBreak() == kTextFormBreak) {
-        // Every line of the run stands with its line break, but perhaps the text's last:
-        // only that one is looked at, so that the lines are read by the write alone.
-        if (first + count < text.LineCount()) {
-            return Piece(spans[0].offset, last.offset + last.length + kTextFormBreak.size());
-        }
-        if (!Piece(spans[0].offset, last.offset)) {
-            return false;
-        }
-    } else {
-        for (std::size_t i = 0; i + 1 < count; ++i) {
-            if (!Line(spans[i].offset, spans[i].length)) {
+    if (text.LineBreak() != kTextFormBreak) {
+        for (std::size_t i = first; i < first + count; ++i) {
+            if (!Line(text.Line(i))) {
                 return false;
             }
         }
-    }
-    return Line(last.offset, last.length);
-}
-
-bool TextFormWriter::Piece(std::size_t start, std::size_t end) {
-    if (start == end) {
         return true;
     }
-    if (start == pieceEnd_ && pieceEnd_ != pieceStart_) {
-        pieceEnd_ = end;
-        return true;
-    }
-    if (!FlushPiece()) {
-        return false;
-    }
-    pieceStart_ = start;
-    pieceEnd_ = end;
-    return true;
-}
-
-bool TextFormWriter::FlushPiece() {
-    const bool written = writer_.Put(bytes_ + pieceStart_, pieceEnd_ - pieceStart_);
-    pieceStart_ = pieceEnd_ = 0;
-    return written;
+    // The lines stand in the text with the very line break between them: the run is one
+    // piece, whose last line gets its own line break, as the text's last line may have none.
+    const std::string_view last = text.Line(first + count - 1);
+    const char* const start = text.Line(first).data();
+    return writer_.Put(start, static_cast<std::size_t>(last.data() - start)) && Line(last);
 }
 
 StreamedText::StreamedText(std::shared_ptr<const LoadedText> text, int fd)
@@ -95,7 +62,7 @@ bool StreamedText::Finish() {
 }
 
 void StreamedText::Write() {
-    TextFormWriter writer(fd_, text_->Data(), text_->Size());
+    TextFormWriter writer(fd_);
     bool written = true;
     while (const auto runs = queue_.Pop()) {
         for (const Run run : *runs) {

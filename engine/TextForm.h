@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LoadedText.h"
+#include "base/BufferedWriter.h"
 #include "base/Concurrency.h"
-#include "base/GatherWriter.h"
 
 #include <cstddef>
 #include <memory>
@@ -13,31 +13,20 @@ namespace kelvane {
 /// The line break of the text form: every line is followed by it.
 inline constexpr std::string_view kTextFormBreak = "\r\n";
 
-/// Writes lines in their text form to an open file. Lines that stand in a buffer followed
-/// by the very line break go out from there, joined with the pieces next to them; other
-/// lines get a line break of their own.
+/// Writes lines in their text form to an open file.
 class TextFormWriter {
 public:
-    TextFormWriter(int fd, const char* bytes, std::size_t size)
-        : writer_(fd), bytes_(bytes), size_(size) {}
+    explicit TextFormWriter(int fd) : writer_(fd) {}
 
-    /// The line of length bytes at start of the buffer; false when a write failed.
-    bool Line(std::size_t start, std::size_t length);
-    /// Lines first to first + count - 1 of a loaded text whose bytes are the buffer.
+    /// The line and its line break; false when a write failed.
+    bool Line(std::string_view line);
+    /// Lines first to first + count - 1 of a loaded text.
     bool Lines(const LoadedText& text, std::size_t first, std::size_t count);
-    /// Writes whatever is still queued.
-    bool Finish() { return FlushPiece() && writer_.Flush(); }
+    /// Writes whatever is still buffered.
+    bool Finish() { return writer_.Flush(); }
 
 private:
-    // Bytes start to end - 1 of the buffer, already in text form.
-    bool Piece(std::size_t start, std::size_t end);
-    bool FlushPiece();
-
-    GatherWriter writer_;
-    const char* bytes_;
-    std::size_t size_;
-    std::size_t pieceStart_ = 0;
-    std::size_t pieceEnd_ = 0;
+    BufferedWriter writer_;
 };
 
 /// The text form of runs of a loaded text's lines, written on a thread of its own while

@@ -56,14 +56,4 @@ private:
 #endif
 };
 
-/// The bytes of a text of at most 64 bytes, padded with NULs, which none of the bytes asked
-/// about is.
-inline Block64 ShortTextBlock(std::string_view text) {
-    char bytes[64] = {};
-    if (!text.empty()) {
-        std::memcpy(bytes, text.data(), text.size());
-    }
-    return Block64(bytes);
-}
-
 } // namespace kelvane

@@ -26,7 +26,6 @@ Tuning TuningOverride::Smallest() {
     Tuning tuning;
     tuning.loadInHalvesFrom = 2;
     tuning.markInHalvesFrom = 2;
-    tuning.sortInHalvesFrom = 2;
     tuning.sortAheadBatch = 2;
     tuning.streamOutputFrom = 1;
     tuning.streamBatch = 2;

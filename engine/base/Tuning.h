@@ -13,8 +13,6 @@ struct Tuning {
     std::size_t loadInHalvesFrom = std::size_t{4} << 20;
     /// A file with this many lines has its line marks found in two halves at once.
     int markInHalvesFrom = 1 << 16;
-    /// A list this long is sorted stably in two halves at once.
-    std::size_t sortInHalvesFrom = std::size_t{1} << 14;
     /// Index entries are sorted on a second thread in batches of this many while the scan
     /// goes on: big enough for the thread to be worth its start, small enough for the last
     /// batch, sorted once the scan is over, to cost little.
