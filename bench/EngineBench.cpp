@@ -1,7 +1,8 @@
 // The whole engine on generated units: load from a file, Sort, and write the sorted file,
 // as the command line does. Time per line should stay flat from 10k to 1M lines.
 #include "LineList.h"
-#include "SortEngine.h"
+#include "SortCommand.h"
+#include "Sorting.h"
 #include "UnitGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -94,14 +95,8 @@ void LoadSortWrite(benchmark::State& state) {
     const auto lines = static_cast<std::size_t>(state.range(0));
     const std::string& path = Folder().Unit(lines);
     for (auto _ : state) {
-        kelvane::LineList source;
-        kelvane::LineList index;
-        kelvane::LineList sorted;
-        kelvane::ScanState scan;
-        QuietReporter reporter;
-        source.LoadFromFile(path);
-        kelvane::SortJob job{source, index, sorted, scan, path, reporter, {}};
-        if (kelvane::SortCommand(job) != kelvane::SortOutcome::Written) {
+        const kelvane::SortRun run = kelvane::SortFile(path, kelvane::SortedFileGoes::ToFile);
+        if (run.Outcome != kelvane::SortOutcome::Written) {
             state.SkipWithError("the generated unit failed the checks");
             break;
         }
@@ -120,7 +115,7 @@ void SecondSortInSortedMode(benchmark::State& state) {
     kelvane::ScanState scan;
     FollowingReporter reporter(index);
     source.LoadFromFile(path);
-    kelvane::SortJob job{source, index, sorted, scan, path, reporter, {}};
+    kelvane::SortJob job{source, index, sorted, scan, path, reporter};
     kelvane::SortCommand(job);
     for (auto _ : state) {
         if (!index.Sorted() || kelvane::SortCommand(job) != kelvane::SortOutcome::Written) {

@@ -4,7 +4,7 @@
 #include "Diff.h"
 
 #include "EngineError.h"
-#include "SortEngine.h"
+#include "SortJob.h"
 #include "TemporaryFile.h"
 
 #include <fcntl.h>

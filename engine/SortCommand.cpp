@@ -1,4 +1,9 @@
-#include "SortEngine.h"
+#include "SortCommand.h"
+
+#include "IndexOrder.h"
+#include "SortOutput.h"
+#include "SortedFile.h"
+#include "UnitScan.h"
 
 #include <string>
 
@@ -25,23 +30,32 @@ SortOutcome SortCommand(SortJob& job) {
     // Every run starts clean, so a second Sort of the same file never sees the entry the
     // first one built from the end line.
     job.State = ScanState{};
-    job.Boundaries.Reset();
-    job.IndexAhead.Reset();
     job.Index.Clear();
     job.Reporter.ListReset(SortedListId::Index);
     job.SortedList.Clear();
     job.Reporter.ListReset(SortedListId::Sorted);
 
-    ScanUnits(job);
-
-    job.Reporter.SelectSourceLine(job.State.ImplementationLine);
-    job.Reporter.SelectSourceLine(job.State.FirstUnitStart);
-    job.IndexAhead.SetSorted();
+    {
+        // Room for the index up front, generously, so that it is not copied over and over as
+        // it grows: an entry for every eighth line, at most half the text, twice over as
+        // assembly adds a longer copy of each. Room never filled is never touched.
+        const auto lines = static_cast<std::size_t>(job.Source.Count());
+        job.Index.Reserve(0, static_cast<std::size_t>(job.Source.TextLength() / 2));
+        SortAhead index(job.Index, lines / 8);
+        ScanUnits(job, index);
+        job.Reporter.SelectSourceLine(job.State.ImplementationLine);
+        job.Reporter.SelectSourceLine(job.State.FirstUnitStart);
+        index.SetSorted();
+    }
     job.Reporter.ListReset(SortedListId::Index);
     job.Reporter.Yield();
     job.Reporter.SetUnitCountText("Unit count - " + std::to_string(job.Index.Count()));
 
-    const SortOutcome outcome = BuildSortedFile(job);
+    std::unique_ptr<SortOutput> toFile;
+    if (job.Output == nullptr) {
+        toFile = OutputToFile(job.Source, SortedFileName(job.SourceFileName));
+    }
+    const SortOutcome outcome = BuildSortedFile(job, job.Output ? *job.Output : *toFile);
 
     job.Reporter.ShowInstructionLabels();
     return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kelvane {
 
@@ -33,5 +34,17 @@ public:
     /// The end of a Sort that ran through: the index and sorted panes' instructions appear.
     virtual void ShowInstructionLabels() {}
 };
+
+/// A message with its CR LF line breaks as plain line feeds, for a terminal or a widget.
+inline std::string WithPlainLineBreaks(std::string_view message) {
+    std::string plain;
+    plain.reserve(message.size());
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] != '\r' || i + 1 >= message.size() || message[i + 1] != '\n') {
+            plain.push_back(message[i]);
+        }
+    }
+    return plain;
+}
 
 } // namespace kelvane

@@ -1,16 +1,10 @@
-#include "EngineError.h"
-#include "ReplacementFile.h"
-#include "SortEngine.h"
+#include "SortedFile.h"
+
+#include "IndexEntry.h"
 #include "Words.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cstdint>
-#include <cstring>
-#include <iterator>
-#include <memory>
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace kelvane {
@@ -37,7 +31,7 @@ private:
 // origin, and that no source line has been copied before.
 class Assembler {
 public:
-    Assembler(const LineList& source, LineList& sorted, LineList::TextStream* output)
+    Assembler(const LineList& source, LineList& sorted, SortOutput& output)
         : source_(source), sorted_(sorted), output_(output),
           copied_((static_cast<std::size_t>(source.Count()) + 63) / 64) {}
     void CopyRange(int first, int last) {
@@ -46,9 +40,7 @@ public:
         }
         const int sortedFirst = sorted_.Count();
         sorted_.AddLines(source_, first, last);
-        if (output_ != nullptr) {
-            output_->Add(first, last);
-        }
+        output_.AddRange(first, last);
         const int count = last - first + 1;
         if (!MarkCopied(first, count) || !sorted_.SameLines(sortedFirst, source_, first, count)) {
             faithful_ = false;
@@ -58,15 +50,15 @@ public:
     bool Faithful() const { return faithful_; }
 
 private:
-    // One bit per source line, set when it is copied; false when one was already set.
+    // One bit per source line, set when it is copied, sixty-four at a time; false when one
+    // was set already.
     bool MarkCopied(int first, int count) {
         bool fresh = true;
         for (int line = first; line < first + count;) {
             const auto word = static_cast<std::size_t>(line) / 64;
             const int bit = line % 64;
             const int bits = std::min(64 - bit, first + count - line);
-            const std::uint64_t mask =
-                (bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1) << bit;
+            const std::uint64_t mask = LowBits(static_cast<std::size_t>(bits)) << bit;
             fresh = fresh && (copied_[word] & mask) == 0;
             copied_[word] |= mask;
             line += bits;
@@ -76,7 +68,7 @@ private:
 
     const LineList& source_;
     LineList& sorted_;
-    LineList::TextStream* output_; // the output file, written as the lines are copied
+    SortOutput& output_;
     std::vector<std::uint64_t> copied_;
     bool faithful_ = true;
 };
@@ -127,76 +119,33 @@ std::string SuccessMessage(const std::string& outputPath) {
     return std::string("The sorted file") + kCrLf + outputPath + kCrLf + "has been written out.";
 }
 
-// Words 4 and 5 of an index entry, its first and last line, as GetWordView gives them;
-// the entry is read where it lies in the list, together with the bytes after it.
-std::pair<std::string_view, std::string_view> LineFieldsAt(const LineList& index, int position) {
-    const std::string_view entry = index.View(position);
-    return TwoWordsView(entry, 4, std::string_view::npos, index.ReadableFrom(entry));
-}
-
-// The value ParseInteger gives for plain digits, or -1 for anything else; never throws.
-int PlainNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9) {
-        return -1;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// The first and last line of an entry when both are plain digits; -1 for either that is not.
-struct PlainLines {
-    int first = -1;
-    int last = -1;
-};
-
-PlainLines PlainLinesAt(const LineList& index, int position) {
-    const auto [first, last] = LineFieldsAt(index, position);
-    return {PlainNumber(first), PlainNumber(last)};
-}
-
+// Steps 1 to 3: the lines above the first code unit, each code unit in index order (its
+// entry placed at the line it now starts at), and the lines from the end line on.
 void AssembleSortedList(SortJob& job, Assembler& assembler) {
     ScanState& state = job.State;
     assembler.CopyRange(0, state.FirstUnitStart - 1);
-    // The units lie all over the source: the lines of the unit a few entries ahead are
-    // fetched while this one is copied. What was read of an entry then serves again when
-    // its turn comes; an entry with other than plain digits is read again in full.
-    constexpr int kAhead = 8;
-    const int count = job.Index.Count();
-    std::array<PlainLines, kAhead> ahead;
-    for (int position = 0; position < std::min(kAhead, count); ++position) {
-        ahead[static_cast<std::size_t>(position)] = PlainLinesAt(job.Index, position);
-    }
-    for (int position = 0; position < count; ++position) {
-        PlainLines& slot = ahead[static_cast<std::size_t>(position % kAhead)];
-        const PlainLines lines = slot;
-        if (position + 2 * kAhead < count) {
-            PrefetchForRead(job.Index.View(position + 2 * kAhead).data());
-        }
-        if (position + kAhead < count) {
-            slot = PlainLinesAt(job.Index, position + kAhead);
-            job.Source.Prefetch(slot.first, slot.last);
-        }
-        if (lines.first >= 0 && lines.last >= 0) {
-            state.UnitStart = lines.first;
-            state.UnitEnd = lines.last;
-        } else {
-            const auto [first, last] = LineFieldsAt(job.Index, position);
-            state.UnitStart = ParseInteger(first);
-            state.UnitEnd = ParseInteger(last);
-        }
-        // The entry gets " " and the sorted line it starts at.
-        char tail[16] = {' '};
-        const auto end = std::to_chars(tail + 1, std::end(tail), job.SortedList.Count()).ptr;
-        job.Index.Extend(position, std::string_view(tail, static_cast<std::size_t>(end - tail)));
+    std::string placed;
+    for (int position = 0; position < job.Index.Count(); ++position) {
+        const IndexEntry::UnitLines lines = IndexEntry::LinesOf(job.Index.View(position));
+        state.UnitStart = lines.first;
+        state.UnitEnd = lines.last;
+        job.Index.Put(position,
+                      IndexEntry::Close(placed, job.Index.View(position), job.SortedList.Count()));
         assembler.CopyRange(state.UnitStart, state.UnitEnd);
     }
     assembler.CopyRange(state.EndLine, job.Source.Count() - 1);
+}
+
+// Step 4: the line counts and text-form lengths, then the lines themselves.
+std::string CheckFailure(const LineList& source, const LineList& sorted,
+                         const Assembler& assembler) {
+    if (sorted.Count() != source.Count() || sorted.TextLength() != source.TextLength()) {
+        return SizeMessage(source, sorted);
+    }
+    if (!IsRearrangement(source, sorted, assembler)) {
+        return ContentMessage();
+    }
+    return {};
 }
 
 } // namespace
@@ -205,85 +154,27 @@ std::string SortedFileName(const std::string& sourceFileName) {
     return sourceFileName + " - sorted";
 }
 
-int ParseInteger(std::string_view text) {
-    int value = 0;
-    const char* const begin = text.data();
-    const char* const end = text.data() + text.size();
-    const char* digits = begin;
-    if (digits != end && *digits == '+') {
-        ++digits;
-    }
-    const auto [stop, error] = std::from_chars(digits, end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
-        ThrowNotAnInteger(std::string(text));
-    }
-    return value;
-}
-
-namespace {
-
-// The output file written while the sorted list is assembled, when the Sort saves to the
-// file itself and the source is a loaded file: it replaces the old output only once the
-// checks have passed, and is removed otherwise.
-struct OutputInProgress {
-    static std::unique_ptr<OutputInProgress> Start(const LineList& source,
-                                                   const std::string& path) {
-        // A short file is written faster than a thread starts.
-        constexpr int kStreamFrom = 4096;
-        if (source.Count() < kStreamFrom) {
-            return nullptr;
-        }
-        try {
-            auto output = std::make_unique<OutputInProgress>(path);
-            output->stream = source.StreamText(output->file.Descriptor());
-            return output->stream ? std::move(output) : nullptr;
-        } catch (const EngineError&) {
-            return nullptr; // the save after the checks meets the same failure in turn
-        }
-    }
-    explicit OutputInProgress(const std::string& path) : file(path) {}
-
-    ReplacementFile file;
-    std::unique_ptr<LineList::TextStream> stream; // goes before the file it writes
-};
-
-} // namespace
-
-SortOutcome BuildSortedFile(SortJob& job) {
-    const LineList& source = job.Source;
-    LineList& sorted = job.SortedList;
-    const std::string outputPath = SortedFileName(job.SourceFileName);
-    const std::unique_ptr<OutputInProgress> output =
-        job.WriteOutput ? nullptr : OutputInProgress::Start(source, outputPath);
-    Assembler assembler(source, sorted, output ? output->stream.get() : nullptr);
+SortOutcome BuildSortedFile(SortJob& job, SortOutput& output) {
+    Assembler assembler(job.Source, job.SortedList, output);
     {
         ListsResetOnExit resetViews(job.Reporter);
-        sorted.Clear();
-        // The copied lines share the source's bytes, so only their places need room.
-        sorted.Reserve(static_cast<std::size_t>(source.Count()), 0);
+        job.SortedList.Clear();
+        // A run of lines for each code unit and the parts around them.
+        job.SortedList.Reserve(static_cast<std::size_t>(job.Index.Count()) + 2, 0);
         AssembleSortedList(job, assembler);
     }
-    job.Reporter.SetSortedCountText("Post-sorted line count - " + std::to_string(sorted.Count()));
-
-    std::string failure;
-    if (sorted.Count() != source.Count() || sorted.TextLength() != source.TextLength()) {
-        failure = SizeMessage(source, sorted);
-    } else if (!IsRearrangement(source, sorted, assembler)) {
-        failure = ContentMessage();
-    }
+    job.Reporter.SetSortedCountText("Post-sorted line count - " +
+                                    std::to_string(job.SortedList.Count()));
+    const std::string failure = CheckFailure(job.Source, job.SortedList, assembler);
     if (!failure.empty()) {
+        output.Abandon();
         job.Reporter.ShowMessage(MessageKind::Error, failure);
         job.Reporter.ShowEmptyUnitViewer();
         return SortOutcome::CheckFailed;
     }
-    if (job.WriteOutput) {
-        job.WriteOutput(sorted, outputPath);
-    } else if (output) {
-        output->file.Commit(output->stream->Finish());
-    } else {
-        sorted.SaveToFile(outputPath);
-    }
-    job.Reporter.ShowMessage(MessageKind::Information, SuccessMessage(outputPath));
+    output.Commit(job.SortedList);
+    job.Reporter.ShowMessage(MessageKind::Information,
+                             SuccessMessage(SortedFileName(job.SourceFileName)));
     return SortOutcome::Written;
 }
 

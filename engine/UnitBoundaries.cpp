@@ -1,21 +1,10 @@
+#include "UnitBoundaries.h"
+
 #include "EngineError.h"
-#include "SortEngine.h"
+#include "IndexEntry.h"
 #include "Words.h"
 
 namespace kelvane {
-
-namespace {
-
-// The markers hold no space, so a text that begins with one begins its first word with it.
-bool StartsComment(std::string_view text) {
-    return text.starts_with("//") || text.starts_with("{") || text.starts_with("(*");
-}
-
-} // namespace
-
-bool IsCommentStart(std::string_view line) {
-    return StartsComment(GetWordView(line, 1));
-}
 
 int WalkToUnitStart(const LineList& source, int line) {
     if (IsBlankLine(source.View(line - 1))) {
@@ -29,31 +18,60 @@ int WalkToUnitStart(const LineList& source, int line) {
     return line;
 }
 
-void UnitBoundaries::FoldLinesBelow(int line) {
-    // The walk's values are kept in a local, out of memory, while the lines go by.
-    Walked walked = walked_;
-    while (walked.folded < line) {
-        const std::uint8_t mark = MarkLine(source_.View(walked.folded));
-        Fold(walked, (mark & kBlankLine) != 0, (mark & kCommentStartLine) != 0);
+void UnitBoundaries::WalkMarksTo(int line) {
+    while (walked_ < line) {
+        const int next = marks_.Next(walked_, kBlankLine | kCommentStartLine);
+        if (next > walked_) {
+            previousBlank_ = false; // plain lines between
+            walked_ = std::min(next, line);
+            continue;
+        }
+        const std::uint8_t mark = marks_[walked_];
+        if ((mark & kBlankLine) == 0 && (mark & kCommentStartLine) != 0) {
+            if (walked_ == 0) {
+                topIsComment_ = true;
+            } else if (previousBlank_) {
+                bestStart_ = walked_;
+            }
+        }
+        previousBlank_ = (mark & kBlankLine) != 0;
+        ++walked_;
     }
-    walked_ = walked;
 }
 
 int UnitBoundaries::FindUnitStart(int line) {
-    if (line < walked_.folded || line > source_.Count()) {
+    if (line < walked_ || line > source_.Count()) {
         return WalkToUnitStart(source_, line);
     }
     if (IsBlankLine(source_.View(line - 1))) {
         return line;
     }
-    FoldLinesBelow(line);
-    if (walked_.bestStart > 0) {
-        return walked_.bestStart;
+    WalkMarksTo(line);
+    if (bestStart_ > 0) {
+        return bestStart_;
     }
-    if (walked_.topIsComment) {
+    if (topIsComment_) {
         ThrowListIndexOutOfBounds(-1);
     }
     return line;
+}
+
+void RecordUnit(UnitRecording& recording, int line) {
+    SortJob& job = recording.Job;
+    ScanState& state = job.State;
+    // The unit that begins here closes the one before: one answer serves both.
+    const int unitStart = recording.Boundaries.FindUnitStart(line);
+    if (!state.PendingEntry.empty()) {
+        state.UnitEnd = unitStart - 1;
+        recording.Index.Add(IndexEntry::Close(recording.Closed, state.PendingEntry, state.UnitEnd));
+        job.Reporter.EntryAdded(job.Index.Count() - 3);
+        job.Reporter.Yield();
+    }
+    state.UnitStart = unitStart;
+    if (state.FirstUnitStart == 0) {
+        state.FirstUnitStart = state.UnitStart;
+    }
+    ParseUnitHeader(state, job.Source.View(line));
 }
 
 } // namespace kelvane

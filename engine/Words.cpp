@@ -1,7 +1,5 @@
 #include "Words.h"
 
-#include "Block64.h"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -59,19 +57,12 @@ std::pair<std::string_view, std::string_view> TwoWordsByByte(std::string_view te
 
 } // namespace
 
-std::pair<std::string_view, std::string_view>
-TwoWordsView(std::string_view text, int n, std::size_t alsoSpace, std::size_t readable) {
+std::pair<std::string_view, std::string_view> TwoWordsView(std::string_view text, int n,
+                                                           std::size_t alsoSpace) {
     if (n < 1) {
         return {{}, n == 0 ? GetWordView(text, 1) : std::string_view()};
     }
-    if (text.size() > 64) {
-        return TwoWordsByByte(text, n, alsoSpace);
-    }
-    std::uint64_t spaces = TextBlock(text, readable).Where(' ');
-    if (alsoSpace < text.size()) {
-        spaces |= std::uint64_t{1} << alsoSpace;
-    }
-    return TwoWordsByMask(text, ~spaces & LowBits(text.size()), n);
+    return TwoWordsByByte(text, n, alsoSpace);
 }
 
 std::string GetWord(std::string_view text, int n) {

@@ -17,32 +17,9 @@ std::string GetWord(std::string_view text, int n);
 std::string_view GetWordView(std::string_view text, int n);
 
 /// Words n and n + 1 at once, as GetWordView gives them; the byte at alsoSpace, when the
-/// text has one there, reads as a space too. readable, when given, is how many bytes from
-/// the text's start may be read, the bytes after the text included; they change nothing.
+/// text has one there, reads as a space too.
 std::pair<std::string_view, std::string_view>
-TwoWordsView(std::string_view text, int n, std::size_t alsoSpace = std::string_view::npos,
-             std::size_t readable = 0);
-
-/// Words n and n + 1 of a text of at most 64 bytes, given the bits of the bytes that belong
-/// to words (bit i for byte i; the rest separate words).
-inline std::pair<std::string_view, std::string_view> TwoWordsByMask(std::string_view text,
-                                                                    std::uint64_t letters, int n) {
-    std::uint64_t starts = letters & ~(letters << 1);
-    for (int skip = 1; skip < n && starts != 0; ++skip) {
-        starts &= starts - 1;
-    }
-    std::string_view words[2];
-    for (std::string_view& word : words) {
-        if (starts == 0) {
-            break;
-        }
-        const int start = std::countr_zero(starts);
-        const int length = std::countr_one(letters >> start);
-        word = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-        starts &= starts - 1;
-    }
-    return {words[0], words[1]};
-}
+TwoWordsView(std::string_view text, int n, std::size_t alsoSpace = std::string_view::npos);
 
 /// Bits 0 to count - 1.
 inline std::uint64_t LowBits(std::size_t count) {

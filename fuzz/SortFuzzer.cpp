@@ -6,12 +6,17 @@
 // - a refused file really is refused for the reason its message gives;
 // - the index entries' line fields point into the source and sorted lists;
 // - the boundary walk's shortcut agrees with the plain walk, errors included;
-// - sorting the same input again, in fresh lists or in the same ones, gives the same result.
+// - sorting the same input again, in fresh lists or in the same ones, with the threaded
+//   paths taken for a few lines, or from memory, gives the same result.
 #include "EngineError.h"
 #include "LineCheck.h"
 #include "LineList.h"
-#include "SortEngine.h"
+#include "LineMarks.h"
+#include "SortCommand.h"
+#include "Sorting.h"
+#include "UnitBoundaries.h"
 #include "Words.h"
+#include "base/Tuning.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -153,7 +158,7 @@ Result SortOnce(LineList& source, LineList& index, LineList& sorted, ScanState& 
     const std::string output = SortedFileName(input);
     ::unlink(output.c_str());
     Recorder recorder(output);
-    SortJob job{source, index, sorted, state, input, recorder, {}};
+    SortJob job{source, index, sorted, state, input, recorder};
     Result result;
     try {
         result.outcome = SortCommand(job);
@@ -209,7 +214,8 @@ void CheckOutcome(const Result& result, const std::string& bytes, const LineList
 
 // The boundary walk's remembered shortcut must answer exactly as the plain walk does.
 void CheckBoundaries(const LineList& source) {
-    UnitBoundaries boundaries(source);
+    const LineMarks marks(source);
+    UnitBoundaries boundaries(source, marks);
     for (int line = 1; line < source.Count(); ++line) {
         const std::string_view text = source.View(line);
         if (!IsUnitHeader(text) && !IsEndLine(text)) {
@@ -266,5 +272,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Again in the lists the first Sort left, the index list still in its sorted mode.
     Require(SortOnce(source, index, sorted, state) == first,
             "a second Sort in the same lists differs");
+    {
+        const TuningOverride smallest(TuningOverride::Smallest());
+        LineList threadedIndex;
+        LineList threadedSorted;
+        ScanState threadedState;
+        Require(SortOnce(source, threadedIndex, threadedSorted, threadedState) == first,
+                "a Sort on the threaded paths differs");
+    }
+    const SortRun fromMemory = SortText(bytes, input, SortedFileGoes::ToMemory);
+    Require(fromMemory.Outcome == first.outcome && fromMemory.Error == first.failure,
+            "a Sort from memory ends otherwise");
+    Require(fromMemory.Outcome != SortOutcome::Written || fromMemory.SortedText == first.sortedText,
+            "a Sort from memory gives another text");
     return 0;
 }

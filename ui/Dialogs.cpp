@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "LineText.h"
+#include "SortReporter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ ModalSeam::Handler& InstalledHandler() {
 
 // The engine's messages break lines with CR LF; a label wants LF alone.
 QString MessageText(std::string_view bytes) {
-    return DisplayText(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return DisplayText(WithPlainLineBreaks(bytes));
 }
 
 int RunMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {

@@ -1,11 +1,11 @@
 // The main window's commands and click handlers.
 #include "Dialogs.h"
+#include "IndexEntry.h"
 #include "LineListModel.h"
 #include "LineListView.h"
 #include "LineText.h"
-#include "SortEngine.h"
+#include "SortCommand.h"
 #include "WindowReporter.h"
-#include "Words.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "fmKelvane.h"
@@ -24,7 +24,7 @@ namespace kelvane::ui {
 namespace {
 
 int IndexField(const LineList& index, int row, int field) {
-    return ParseInteger(GetWordView(index.Get(row), field));
+    return IndexEntry::NumberField(index.View(row), field);
 }
 
 } // namespace
@@ -102,7 +102,7 @@ void TfrmKelvane::Sort1Click() {
     sortRunning_ = true;
     RunCommand([this] {
         WindowReporter reporter(*this);
-        SortJob job{source_, index_, sorted_, scanState_, SourceFileName, reporter, {}};
+        SortJob job{source_, index_, sorted_, scanState_, SourceFileName, reporter};
         SortCommand(job);
     });
     sortRunning_ = false;

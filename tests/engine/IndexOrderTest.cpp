@@ -1,6 +1,7 @@
 #include "Collation.h"
 #include "LineList.h"
 #include "TestSupport.h"
+#include "base/Tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +100,10 @@ TEST(IndexOrderTest, RandomAddsInSortedModeMatchAStableSort) {
     }
 }
 
-// Lines sorted ahead while they are added end in the order of a stable sort, whether the
-// list keeps its bytes where they are (room reserved), outgrows its room, is changed behind
-// the sorter's back or starts again: in each case as if SetSorted(true) had done it all.
+// Entries sorted ahead while they are added end in the order of a stable sort, also when
+// the list is changed behind the sorter's back or gets lines past it: in each case as if
+// SetSorted(true) had done it all. With the smallest batches, a few entries are enough to
+// reach the sorting thread and its merges.
 TEST(IndexOrderTest, SortingAheadGivesTheOrderOfAStableSort) {
     const std::string alphabet = " .,0 9aAzZ\x80\xff";
     std::mt19937 random(11);
@@ -114,47 +116,38 @@ TEST(IndexOrderTest, SortingAheadGivesTheOrderOfAStableSort) {
         }
         return made;
     };
-    enum class Then { Nothing, OutgrowsItsRoom, ChangedBehind, StartsAgain };
+    enum class Then { Nothing, ChangedBehind, AddedBehind };
     const struct {
         int count;
-        bool reserved;
+        bool smallest;
         Then then;
     } cases[] = {
-        {0, true, Then::Nothing},
-        {100, true, Then::Nothing},
-        {4096, true, Then::Nothing},
-        {30001, true, Then::Nothing},
-        {30001, false, Then::Nothing},
-        {16484, true, Then::Nothing},
-        {20000, true, Then::OutgrowsItsRoom},
-        {20000, true, Then::ChangedBehind},
-        {20000, true, Then::StartsAgain},
+        {0, false, Then::Nothing},         {100, false, Then::Nothing},
+        {4096, false, Then::Nothing},      {30001, false, Then::Nothing},
+        {16484, false, Then::Nothing},     {20000, false, Then::ChangedBehind},
+        {20000, false, Then::AddedBehind}, {1, true, Then::Nothing},
+        {2, true, Then::Nothing},          {37, true, Then::Nothing},
+        {37, true, Then::ChangedBehind},   {37, true, Then::AddedBehind},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << c.count << " lines, then " << static_cast<int>(c.then));
+        SCOPED_TRACE(::testing::Message() << c.count << " lines, then " << static_cast<int>(c.then)
+                                          << (c.smallest ? ", smallest batches" : ""));
+        const TuningOverride tuning(c.smallest ? TuningOverride::Smallest() : Tuning{});
         LineList list;
-        if (c.reserved) {
-            list.Reserve(static_cast<std::size_t>(c.count), static_cast<std::size_t>(c.count) * 4);
-        }
         Lines added;
-        LineList::SortAhead ahead(list);
+        SortAhead ahead(list, static_cast<std::size_t>(c.count));
         for (int i = 0; i < c.count; ++i) {
             added.push_back(text());
             ahead.Add(added.back());
             if (i != c.count / 2) {
                 continue;
             }
-            if (c.then == Then::OutgrowsItsRoom) {
-                added.push_back(std::string(static_cast<std::size_t>(c.count) * 8, 'x'));
-                ahead.Add(added.back());
-            } else if (c.then == Then::ChangedBehind) {
+            if (c.then == Then::ChangedBehind) {
                 list.Put(0, "changed");
                 added[0] = "changed";
-            } else if (c.then == Then::StartsAgain) {
-                ahead.Reset();
-                list.Clear();
-                added.clear();
+            } else if (c.then == Then::AddedBehind) {
+                list.Add("added behind");
+                added.push_back("added behind");
             }
         }
         ahead.SetSorted();

@@ -1,5 +1,7 @@
 #include "LineList.h"
 #include "TestSupport.h"
+#include "TextForm.h"
+#include "base/Tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -167,8 +169,8 @@ TEST(LineListTest, TextFormLengthsFollowEveryChange) {
     list.Put(1, "a");
     EXPECT_EQ(list.Text(), "\r\na\r\nde\r\n");
     EXPECT_EQ(list.TextLength(), 9u);
-    list.Extend(2, " 12");
-    list.Extend(0, "");
+    list.Put(2, "de 12");
+    list.Put(0, "");
     EXPECT_EQ(list.Text(), "\r\na\r\nde 12\r\n");
     EXPECT_EQ(list.TextLength(), 12u);
     list.Clear();
@@ -232,32 +234,31 @@ TEST(LineListFileTest, LinesCopiedFromALoadedFileKeepTheirTextAndLengths) {
     }
 }
 
-// Ranges of a loaded file's lines streamed into a file on another thread come out as the
-// text form of those lines in that order; the stream keeps the lines it started with.
+// Ranges of a loaded text's lines streamed into a file on another thread come out as the
+// text form of those lines in that order, with the smallest batches as with the usual.
 TEST(LineListFileTest, StreamedRangesWriteTheirLinesInOrder) {
     TempFolder folder;
     // Mixed line breaks, and CR LF throughout with and without one after the last line.
     for (const char* bytes :
          {"a\r\nb\nc\r\n\r\ne", "a\r\nb\r\nc\r\n\r\ne", "a\r\nb\r\nc\r\n\r\ne\r\n"}) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
-        WriteBytes(folder / "in.pas", bytes);
-        LineList source;
-        source.LoadFromFile(folder / "in.pas");
-        const int fd = ::open((folder / "out.pas").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        {
-            const auto stream = source.StreamText(fd);
-            ASSERT_NE(stream, nullptr);
-            stream->Add(3, 4);
-            stream->Add(0, 0);
-            source.Put(1, "changed later");
-            stream->Add(1, 2);
-            EXPECT_TRUE(stream->Finish());
+        for (const bool smallest : {false, true}) {
+            SCOPED_TRACE(::testing::PrintToString(std::string(bytes)) +
+                         (smallest ? ", smallest batches" : ""));
+            const TuningOverride tuning(smallest ? TuningOverride::Smallest() : Tuning{});
+            const int fd = ::open((folder / "out.pas").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            {
+                const auto stream = StreamedText::Start(LoadedText::FromBytes(bytes), fd);
+                ASSERT_NE(stream, nullptr);
+                stream->Add(3, 2);
+                stream->Add(0, 1);
+                stream->Add(1, 2);
+                EXPECT_TRUE(stream->Finish());
+            }
+            ::close(fd);
+            EXPECT_EQ(ReadBytes(folder / "out.pas"), "\r\ne\r\na\r\nb\r\nc\r\n");
         }
-        ::close(fd);
-        EXPECT_EQ(ReadBytes(folder / "out.pas"), "\r\ne\r\na\r\nb\r\nc\r\n");
     }
-    EXPECT_EQ(LinesOf({"x"}).StreamText(-1), nullptr);
 }
 
 TEST(LineListTest, PositionsOutsideTheListFailWithThePositionAsked) {
@@ -272,13 +273,13 @@ TEST(LineListTest, PositionsOutsideTheListFailWithThePositionAsked) {
     EXPECT_EQ(ErrorOf([] { LineList().Get(0); }), "List index out of bounds (0)");
 }
 
-TEST(LineListTest, PutAndExtendInSortedModeLeaveTheLineWhereItStands) {
+TEST(LineListTest, PutInSortedModeLeavesTheLineWhereItStands) {
     LineList index = LinesOf({"B 2", "A 1", "C 3"});
     index.SetSorted(true);
     ASSERT_EQ(LinesIn(index), (Lines{"A 1", "B 2", "C 3"}));
     index.Put(0, "A 1 57");
     index.Put(1, "Z 9");
-    index.Extend(2, " 4");
+    index.Put(2, "C 3 4");
     EXPECT_EQ(LinesIn(index), (Lines{"A 1 57", "Z 9", "C 3 4"}));
 }
 

@@ -1,5 +1,4 @@
 #include "PascalFixtures.h"
-#include "SortEngine.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +64,7 @@ TEST_F(SortCommandTest, ShapesIsSortedWrittenAndReportedInOrder) {
 TEST_F(SortCommandTest, ShapesEntriesAreAddedInFileOrder) {
     Open(test::kShapes);
     SortJob job = lists.Job();
-    ScanUnits(job);
+    test::Scan(job);
     EXPECT_EQ(LinesIn(lists.Index), (Lines{"TSquare procedure Draw 6 9", ". function Area 10 13",
                                            "TCircle constructor Create 14 18"}));
 }

@@ -2,7 +2,6 @@
 // sorts, files without an end line, writes that fail, and layouts whose damage the size
 // check cannot see.
 #include "PascalFixtures.h"
-#include "SortEngine.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

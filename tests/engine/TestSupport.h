@@ -1,10 +1,13 @@
 #pragma once
 
 #include "EngineError.h"
+#include "IndexOrder.h"
 #include "LineList.h"
 #include "ScanState.h"
-#include "SortEngine.h"
+#include "SortCommand.h"
+#include "SortJob.h"
 #include "SortReporter.h"
+#include "UnitScan.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,12 @@ public:
     const LineList* index = nullptr;
 };
 
+/// The scan alone, its entries added to the index list as they come.
+inline void Scan(SortJob& job) {
+    SortAhead index(job.Index, 0);
+    ScanUnits(job, index);
+}
+
 /// The lists and state one Sort works on, as the window holds them between commands.
 struct SortLists {
     SortLists() { Reporter.index = &Index; }
@@ -87,7 +96,7 @@ struct SortLists {
     RecordingReporter Reporter;
     std::string SourceFileName;
 
-    SortJob Job() { return SortJob{Source, Index, Sorted, State, SourceFileName, Reporter, {}}; }
+    SortJob Job() { return SortJob{Source, Index, Sorted, State, SourceFileName, Reporter}; }
 };
 
 /// A Sort of files written into a fresh folder, on lists that live for the whole test.

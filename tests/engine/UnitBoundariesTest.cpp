@@ -1,4 +1,4 @@
-#include "SortEngine.h"
+#include "UnitBoundaries.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +148,8 @@ TEST(UnitBoundariesTest, WorkedExamplesGiveTheSameStartByWalkAndByPrecomputation
     for (const BoundaryCase& c : cases) {
         SCOPED_TRACE(c.name);
         const LineList source = FileOf(c.lines);
-        UnitBoundaries boundaries(source);
+        const LineMarks marks(source);
+        UnitBoundaries boundaries(source, marks);
         for (const Ask& ask : c.asks) {
             SCOPED_TRACE(ask.line);
             EXPECT_EQ(StartOrError([&] { return WalkToUnitStart(source, ask.line); }),
@@ -183,7 +184,8 @@ TEST(UnitBoundariesTest, AgreesWithTheWalkOnRandomFiles) {
             asks.insert(asks.end(), static_cast<std::size_t>(times), line);
         }
         SCOPED_TRACE(layout);
-        UnitBoundaries boundaries(source);
+        const LineMarks marks(source);
+        UnitBoundaries boundaries(source, marks);
         for (const int line : asks) {
             SCOPED_TRACE(line);
             ASSERT_EQ(StartOrError([&] { return boundaries.FindUnitStart(line); }),

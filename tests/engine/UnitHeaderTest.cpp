@@ -1,4 +1,4 @@
-#include "SortEngine.h"
+#include "IndexEntry.h"
 
 #include <gtest/gtest.h>
 

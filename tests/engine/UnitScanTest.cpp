@@ -1,6 +1,7 @@
 #include "EngineError.h"
-#include "SortEngine.h"
+#include "LineMarks.h"
 #include "TestSupport.h"
+#include "UnitBoundaries.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(UnitScanTest, SampleLinesAreImplementationLinesOrHeaders) {
         SortLists lists;
         lists.Source = LinesOf({"unit U;", "implementation", "", c.line, "", "end."});
         SortJob job = lists.Job();
-        ScanUnits(job);
+        test::Scan(job);
         EXPECT_EQ(lists.State.ImplementationLine, c.implementation ? 3 : 1);
         EXPECT_EQ(lists.Index.Count(), c.header ? 1 : 0);
     }
@@ -118,7 +119,7 @@ TEST(UnitScanTest, RecordsHeadersFromTheFirstImplementationLineToTheEndLine) {
         SortLists lists;
         lists.Source = LinesOf(c.source);
         SortJob job = lists.Job();
-        ScanUnits(job);
+        test::Scan(job);
         EXPECT_EQ(LinesIn(lists.Index), c.entries);
         EXPECT_EQ(lists.State.ImplementationLine, c.implementationLine);
         EXPECT_EQ(lists.State.FirstUnitStart, c.firstUnitStart);
@@ -134,7 +135,7 @@ TEST(UnitScanTest, TheStateHoldsTheLastHeaderReadHoweverTheScanEnds) {
                             "begin", "end;", "procedure Baz;", "", "end."});
     SortJob job = lists.Job();
     // The walk up from the second header reaches the comment at line 0.
-    EXPECT_THROW(ScanUnits(job), EngineError);
+    EXPECT_THROW(test::Scan(job), EngineError);
     EXPECT_EQ(lists.Index.Count(), 0);
     EXPECT_EQ(lists.State.UnitKind, "procedure");
     EXPECT_EQ(lists.State.ObjectName, "TFoo");
@@ -146,7 +147,7 @@ TEST(UnitScanTest, TheStateHoldsTheLastHeaderReadHoweverTheScanEnds) {
     ended.Source = LinesOf({"unit U;", "implementation", "", "procedure TFoo.Bar;", "", "end."});
     ended.State.PendingEntry = "left over 9";
     SortJob again = ended.Job();
-    ScanUnits(again);
+    test::Scan(again);
     // An entry the state held before the scan is closed by the first header, as it stands.
     EXPECT_EQ(LinesIn(ended.Index), (Lines{"left over 9 2", "TFoo procedure Bar 3 4"}));
     EXPECT_EQ(ended.State.UnitKind, "end.");
@@ -197,7 +198,7 @@ TEST(UnitScanTest, UnitStartsAgreeWithTheWalkOnRandomFiles) {
             }
         }
         SortJob job = lists.Job();
-        const std::string error = test::ErrorOf([&] { ScanUnits(job); });
+        const std::string error = test::ErrorOf([&] { test::Scan(job); });
         ASSERT_EQ(error, expected);
         if (expected != "no error") {
             continue;

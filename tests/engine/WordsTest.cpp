@@ -52,9 +52,6 @@ TEST(GetWordTest, TwoWordsAtOnceWithOneMoreSpace) {
         std::string(66, 'q') + ".name tail",
     };
     for (const std::string& text : texts) {
-        const std::string followed =
-            text + " more words ( : ; . after the text" + std::string(64, 'z');
-        const std::string_view inFollowed(followed.data(), text.size());
         for (std::size_t at = 0; at <= text.size(); ++at) {
             std::string spaced = text;
             if (at < text.size()) {
@@ -66,10 +63,6 @@ TEST(GetWordTest, TwoWordsAtOnceWithOneMoreSpace) {
                 const auto [first, second] = TwoWordsView(text, n, at);
                 EXPECT_EQ(first, GetWordView(spaced, n));
                 EXPECT_EQ(second, GetWordView(spaced, n + 1));
-                const auto [firstRead, secondRead] =
-                    TwoWordsView(inFollowed, n, at, followed.size());
-                EXPECT_EQ(firstRead, first);
-                EXPECT_EQ(secondRead, second);
             }
         }
     }

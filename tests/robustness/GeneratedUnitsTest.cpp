@@ -5,7 +5,7 @@
 #include "Files.h"
 #include "LineCheck.h"
 #include "LineList.h"
-#include "SortEngine.h"
+#include "Sorting.h"
 #include "UnitGenerator.h"
 
 #include <gtest/gtest.h>
@@ -63,18 +63,13 @@ struct Sorted {
     std::string written;
 };
 
-Sorted SortFile(const fs::path& input) {
-    LineList source;
-    LineList index;
-    LineList sorted;
-    ScanState state;
-    SortReporter quiet;
-    source.LoadFromFile(input.string());
-    SortJob job{source, index, sorted, state, input.string(), quiet, {}};
+Sorted SortInFolder(const fs::path& input) {
+    const SortRun run = SortFile(input.string(), SortedFileGoes::ToFile);
     Sorted result;
-    result.outcome = SortCommand(job);
-    for (int i = 0; i < index.Count(); ++i) {
-        result.index.push_back(index.Get(i));
+    EXPECT_EQ(run.Error, "");
+    result.outcome = run.Outcome.value_or(SortOutcome::CheckFailed);
+    for (int i = 0; i < run.Index.Count(); ++i) {
+        result.index.push_back(run.Index.Get(i));
     }
     result.written = ReadFile(SortedFileName(input.string()));
     return result;
@@ -95,7 +90,7 @@ TEST_F(GeneratedUnitsTest, SortsIntoIndexOrderAndIsIdempotent) {
         const fs::path input = folder_ / "unit.pas";
         WriteFile(input, unit.bytes);
 
-        const Sorted first = SortFile(input);
+        const Sorted first = SortInFolder(input);
         ASSERT_EQ(first.outcome, SortOutcome::Written) << unit.bytes;
         ASSERT_EQ(check::RearrangementProblem(unit.bytes, first.written), "");
 
@@ -124,7 +119,7 @@ TEST_F(GeneratedUnitsTest, SortsIntoIndexOrderAndIsIdempotent) {
 
         // Sorting the sorted file again finds the same code units already in order.
         fs::rename(SortedFileName(input.string()), input);
-        const Sorted again = SortFile(input);
+        const Sorted again = SortInFolder(input);
         ASSERT_EQ(again.outcome, SortOutcome::Written);
         EXPECT_EQ(again.written, first.written);
         fs::remove(SortedFileName(input.string()));

@@ -6,7 +6,7 @@
 #include "Files.h"
 #include "LineCheck.h"
 #include "LineList.h"
-#include "SortEngine.h"
+#include "Sorting.h"
 
 #include <gtest/gtest.h>
 
@@ -142,20 +142,10 @@ TEST(WriteFaultTest, FolderGoneBetweenOpenAndSort) {
         const std::string input = folder / "src/unit.pas";
         WriteFile(input, unit);
 
-        LineList source;
-        LineList index;
-        LineList sorted;
-        ScanState state;
-        SortReporter quiet;
-        source.LoadFromFile(input);
         fs::rename(folder.Path() / "src", folder.Path() / "moved");
-        SortJob job{source, index, sorted, state, input, quiet, {}};
-        try {
-            SortCommand(job);
-            ADD_FAILURE() << "the Sort wrote into a folder that is gone";
-        } catch (const EngineError& error) {
-            EXPECT_STREQ(error.what(), ("Cannot create file " + input + " - sorted").c_str());
-        }
+        const SortRun run = SortText(unit, input, SortedFileGoes::ToFile);
+        EXPECT_FALSE(run.Outcome.has_value()) << "the Sort wrote into a folder that is gone";
+        EXPECT_EQ(run.Error, "Cannot create file " + input + " - sorted");
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"moved", "moved/unit.pas"}));
     }
 }

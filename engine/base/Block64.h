@@ -56,22 +56,4 @@ private:
 #endif
 };
 
-/// The bytes of a text of at most 64 bytes, padded with NULs, which none of the bytes asked
-/// about is.
-inline Block64 ShortTextBlock(std::string_view text) {
-    char bytes[64] = {};
-    if (!text.empty()) {
-        std::memcpy(bytes, text.data(), text.size());
-    }
-    return Block64(bytes);
-}
-
-/// The bytes of a text of at most 64 bytes, with whatever follows it: read where they lie
-/// when readable bytes, at least 64, may be read from the text's start, else as
-/// ShortTextBlock gives them. What lies past the text is the caller's to leave out. A
-/// padded copy is read back before the stores that made it are done, and waits for them.
-inline Block64 TextBlock(std::string_view text, std::size_t readable) {
-    return readable >= 64 ? Block64(text.data()) : ShortTextBlock(text);
-}
-
 } // namespace kelvane

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "SortJob.h"
+
+namespace kelvane {
+
+/// The whole Sort command: scan, order, assemble, check and write. Failures are thrown
+/// as EngineError after the cursor has been restored.
+SortOutcome SortCommand(SortJob& job);
+
+} // namespace kelvane

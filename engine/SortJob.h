@@ -1,0 +1,30 @@
+#pragma once
+
+#include "LineList.h"
+#include "ScanState.h"
+#include "SortReporter.h"
+
+#include <string>
+
+namespace kelvane {
+
+class SortOutput;
+
+/// Everything one Sort works on. The window and the command line build one per run.
+struct SortJob {
+    const LineList& Source;
+    LineList& Index;
+    LineList& SortedList;
+    ScanState& State;
+    std::string SourceFileName;
+    SortReporter& Reporter;
+    /// Where the sorted file goes; null saves it under SortedFileName(SourceFileName).
+    SortOutput* Output = nullptr;
+};
+
+enum class SortOutcome { Written, CheckFailed };
+
+/// The output path for an input path.
+std::string SortedFileName(const std::string& sourceFileName);
+
+} // namespace kelvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "LineList.h"
+#include "ScanState.h"
+#include "SortJob.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+/// Where the sorted file of a Sort outside the window goes.
+enum class SortedFileGoes {
+    ToFile,   // written under SortedFileName of the input, as the window's Sort does
+    ToMemory, // kept as SortRun::SortedText
+    Nowhere,  // only the outcome is wanted
+};
+
+/// One Sort run outside the window: the lists it worked on and how it ended.
+struct SortRun {
+    LineList Source;
+    LineList Index;
+    LineList Sorted;
+    ScanState State;
+    /// Nothing when the Sort ended with an error; Error then holds its text.
+    std::optional<SortOutcome> Outcome;
+    std::string Error;
+    /// The outcome message shown at the end, line breaks as the window shows them.
+    std::string Message;
+    /// ToMemory, when the checks passed: the sorted file's text.
+    std::string SortedText;
+};
+
+/// Sorts the file at path as the window's Sort command does.
+SortRun SortFile(const std::string& path, SortedFileGoes goes);
+/// Sorts text as if it had been loaded from a file named name.
+SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes goes);
+
+} // namespace kelvane

@@ -1,0 +1,75 @@
+#include "TextForm.h"
+
+#include "base/Tuning.h"
+
+namespace kelvane {
+
+bool TextFormWriter::Line(std::string_view line) {
+    return writer_.Put(line.data(), line.size()) &&
+           writer_.Put(kTextFormBreak.data(), kTextFormBreak.size());
+}
+
+bool TextFormWriter::Lines(const LoadedText& text, std::size_t first, std::size_t count) {
+    if (text.LineBreak() != kTextFormBreak) {
+        for (std::size_t i = first; i < first + count; ++i) {
+            if (!Line(text.Line(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The lines stand in the text with the very line break between them: the run is one
+    // piece, whose last line gets its own line break, as the text's last line may have none.
+    const std::string_view last = text.Line(first + count - 1);
+    const char* const start = text.Line(first).data();
+    return writer_.Put(start, static_cast<std::size_t>(last.data() - start)) && Line(last);
+}
+
+StreamedText::StreamedText(std::shared_ptr<const LoadedText> text, int fd)
+    : text_(std::move(text)), fd_(fd) {}
+
+std::unique_ptr<StreamedText> StreamedText::Start(std::shared_ptr<const LoadedText> text, int fd) {
+    auto stream = std::make_unique<StreamedText>(std::move(text), fd);
+    StreamedText& started = *stream;
+    if (!stream->writer_.Start([&started] { started.Write(); })) {
+        return nullptr;
+    }
+    return stream;
+}
+
+StreamedText::~StreamedText() {
+    queue_.Cancel();
+    writer_.Join();
+}
+
+void StreamedText::Add(std::size_t first, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    batch_.push_back(Run{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
+    if (batch_.size() >= CurrentTuning().streamBatch) {
+        queue_.Push(std::move(batch_));
+        batch_ = {};
+    }
+}
+
+bool StreamedText::Finish() {
+    queue_.Push(std::move(batch_));
+    batch_ = {};
+    queue_.Close();
+    writer_.Join();
+    return written_;
+}
+
+void StreamedText::Write() {
+    TextFormWriter writer(fd_);
+    bool written = true;
+    while (const auto runs = queue_.Pop()) {
+        for (const Run run : *runs) {
+            written = written && writer.Lines(*text_, run.first, run.count);
+        }
+    }
+    written_ = written && writer.Finish();
+}
+
+} // namespace kelvane
