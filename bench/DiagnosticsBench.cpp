@@ -7,6 +7,7 @@
 //
 //   kelvane-diagnostics-bench [LINES] [ROUNDS]     (defaults: 1000000 lines, 11 rounds)
 #include "DiagnoseSort.h"
+#include "SortCommand.h"
 #include "UnitFacts.h"
 #include "UnitGenerator.h"
 
@@ -61,7 +62,7 @@ Times Round(const std::string& unit, Mode mode, std::size_t& warnings) {
     LineList sorted;
     ScanState state;
     SortReporter quiet;
-    SortJob job{source, index, sorted, state, unit, quiet, {}};
+    SortJob job{source, index, sorted, state, unit, quiet};
     const Clock::time_point start = Clock::now();
     const double processorStart = ProcessorMilliseconds();
     source.LoadFromFile(unit);
@@ -73,9 +74,9 @@ Times Round(const std::string& unit, Mode mode, std::size_t& warnings) {
     const SortOutcome outcome = SortCommand(job);
     if (mode == Mode::Beside) {
         reader.join();
-        warnings = FindCompileHazards(source, LayoutOf(job), facts).size();
+        warnings = FindCompileHazards(source, LayoutOf(index, state), facts).size();
     } else if (mode == Mode::After) {
-        warnings = FindCompileHazards(source, LayoutOf(job)).size();
+        warnings = FindCompileHazards(source, LayoutOf(index, state)).size();
     }
     const Times elapsed{MillisecondsSince(start), ProcessorMilliseconds() - processorStart};
     if (outcome != SortOutcome::Written) {

@@ -1,12 +1,12 @@
 #include "Diagnostics.h"
-#include "SortEngine.h"
+#include "LineMarks.h"
 #include "Words.h"
 
 #include <string>
 
 // The engine's own text tests decide what a line is, so that the causes named here are the
-// ones the sort met: IsImplementationLine, IsEndLine, IsUnitHeader, IsCommentStart
-// (SortEngine.h), IsBlankLine and GetWordView (Words.h). Nothing else of the engine is used.
+// ones the sort met: MarkLine's implementation bit, IsEndLine, IsUnitHeader, IsCommentStart
+// (LineMarks.h), IsBlankLine and GetWordView (Words.h). Nothing else of the engine is used.
 namespace kelvane::diagnostics {
 namespace {
 
@@ -146,7 +146,7 @@ std::vector<Diagnostic> Explainer::Run() {
     int end = -1;
     for (int line = 0; line < count; ++line) {
         const std::string_view text = source_.View(line);
-        if (IsImplementationLine(text) && line > 0 && implementation_ == 0) {
+        if ((MarkLine(text) & kImplementationLine) != 0 && line > 0 && implementation_ == 0) {
             implementation_ = line;
         }
         if (IsEndLine(text)) {

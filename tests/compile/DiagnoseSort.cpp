@@ -1,21 +1,28 @@
 #include "DiagnoseSort.h"
 
 #include "EngineError.h"
-#include "SortEngine.h"
-#include "Words.h"
+#include "IndexEntry.h"
+#include "SortCommand.h"
+#include "SortOutput.h"
 
 namespace kelvane::diagnostics {
 
-SortLayout LayoutOf(const SortJob& job) {
-    SortLayout layout{
-        job.State.ImplementationLine, job.State.FirstUnitStart, job.State.EndLine, {}};
-    for (int position = 0; position < job.Index.Count(); ++position) {
-        const std::string_view entry = job.Index.View(position);
-        layout.Units.push_back(PlacedUnit{ParseInteger(GetWordView(entry, 4)),
-                                          ParseInteger(GetWordView(entry, 5)),
-                                          ParseInteger(GetWordView(entry, 6))});
+SortLayout LayoutOf(const LineList& index, const ScanState& state) {
+    SortLayout layout{state.ImplementationLine, state.FirstUnitStart, state.EndLine, {}};
+    for (int position = 0; position < index.Count(); ++position) {
+        const std::string_view entry = index.View(position);
+        layout.Units.push_back(PlacedUnit{IndexEntry::NumberField(entry, 4),
+                                          IndexEntry::NumberField(entry, 5),
+                                          IndexEntry::NumberField(entry, 6)});
     }
     return layout;
+}
+
+std::vector<Diagnostic> DiagnoseSort(const SortRun& run) {
+    if (run.Outcome == SortOutcome::Written) {
+        return FindCompileHazards(run.Source, LayoutOf(run.Index, run.State));
+    }
+    return ExplainRefusal(run.Source);
 }
 
 std::vector<Diagnostic> DiagnoseSort(const LineList& source, const std::string& path) {
@@ -23,11 +30,12 @@ std::vector<Diagnostic> DiagnoseSort(const LineList& source, const std::string& 
     LineList sorted;
     ScanState state;
     SortReporter quiet;
+    // The front door would load the source again; this sorts the list as it is given.
+    CapturedOutput nowhere(false);
+    SortJob job{source, index, sorted, state, path, quiet, &nowhere};
     try {
-        SortJob job{source, index, sorted, state, path, quiet, {}};
-        job.WriteOutput = [](const LineList&, const std::string&) {};
         if (SortCommand(job) == SortOutcome::Written) {
-            return FindCompileHazards(source, LayoutOf(job));
+            return FindCompileHazards(source, LayoutOf(index, state));
         }
     } catch (const EngineError&) {
     }

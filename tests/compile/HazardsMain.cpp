@@ -3,7 +3,7 @@
 //
 //   kelvane-hazards FILE...
 #include "DiagnoseSort.h"
-#include "EngineError.h"
+#include "Sorting.h"
 
 #include <iostream>
 
@@ -17,15 +17,14 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     for (int i = 1; i < argc; ++i) {
-        LineList source;
-        try {
-            source.LoadFromFile(argv[i]);
-        } catch (const EngineError& error) {
-            std::cerr << argv[i] << ": " << error.what() << "\n";
+        const SortRun run = SortFile(argv[i], SortedFileGoes::Nowhere);
+        // With no line to point at, the sort's own error is all there is to say.
+        if (!run.Outcome && run.Source.Count() == 0) {
+            std::cerr << argv[i] << ": " << run.Error << "\n";
             status = 1;
             continue;
         }
-        for (const Diagnostic& diagnostic : DiagnoseSort(source, argv[i])) {
+        for (const Diagnostic& diagnostic : DiagnoseSort(run)) {
             std::cout << FormatDiagnostic(argv[i], diagnostic) << "\n";
         }
     }
