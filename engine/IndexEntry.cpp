@@ -131,21 +131,6 @@ std::string_view Digits(char (&room)[16], int number) {
     return {room, static_cast<std::size_t>(end - room)};
 }
 
-// The value ParseInteger gives for plain digits, or -1 for anything else; never throws.
-int PlainNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9) {
-        return -1;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 } // namespace
 
 void IndexEntry::JoinPending(std::string& out, const UnitHeaderFields& fields, int first) {
@@ -179,14 +164,8 @@ IndexEntry::UnitLines IndexEntry::LinesOf(std::string_view entry) {
         }
         at = end;
     }
-    const auto [first, last] = words;
-    const int plainFirst = PlainNumber(first);
-    const int plainLast = PlainNumber(last);
-    if (plainFirst >= 0 && plainLast >= 0) {
-        return {plainFirst, plainLast};
-    }
-    const int parsedFirst = ParseInteger(first);
-    return {parsedFirst, ParseInteger(last)};
+    const int first = ParseInteger(words[0]);
+    return {first, ParseInteger(words[1])};
 }
 
 } // namespace kelvane

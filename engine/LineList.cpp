@@ -283,7 +283,7 @@ void LineList::SetSortedInOrder(const LineOrder& order) {
 void LineList::PutInOrder(const LineOrder* order) {
     OwnLines();
     const BlockVector<LineSpan>::Items rows = rows_.All();
-    const bool found = order && IsCollationOrder(bytes_.data(), rows.data(), rows.size(), *order);
+    const bool found = order && HoldsEachOnce(*order, rows.size());
     const LineOrder sorted =
         found ? LineOrder() : CollationOrder(bytes_.data(), rows.data(), rows.size());
     BlockVector<LineSpan>::Items ordered;

@@ -61,9 +61,9 @@ public:
     bool Sorted() const { return sorted_; }
     /// Switching on puts the present lines in order at once.
     void SetSorted(bool sorted);
-    /// Switches sorted mode on with the lines in an order found elsewhere: positions of the
-    /// present lines. An order that is not the one switching on would give is not taken;
-    /// the lines are then sorted here.
+    /// Switches sorted mode on with the lines in their collation order found elsewhere:
+    /// positions of the present lines. An order that does not hold each line once is not
+    /// taken; the lines are then sorted here.
     void SetSortedInOrder(const LineOrder& order);
 
     /// The loaded text whose lines from `first` on are this list's lines, one run of them;

@@ -123,16 +123,7 @@ LineMarks::LineMarks(const LineList& lines) : marks_(static_cast<std::size_t>(li
 }
 
 int LineMarks::Next(int from, std::uint8_t bits) const {
-    // Eight marks at a time: most lines are plain code, marked 0.
-    const std::uint64_t inEach = 0x0101010101010101u * bits;
     auto at = static_cast<std::size_t>(std::clamp(from, 0, Count()));
-    for (; at + 8 <= marks_.size(); at += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, marks_.data() + at, sizeof eight);
-        if ((eight & inEach) != 0) {
-            break;
-        }
-    }
     while (at < marks_.size() && (marks_[at] & bits) == 0) {
         ++at;
     }

@@ -29,16 +29,6 @@ inline std::uint64_t LowBits(std::size_t count) {
 /// The number of spaces (0x20) text begins with.
 inline std::size_t LeadingSpaces(std::string_view text) {
     std::size_t at = 0;
-    // Eight bytes at a time: every line of a file passes here, most of them indented.
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; at + 8 <= text.size(); at += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, text.data() + at, sizeof eight);
-            if (const std::uint64_t other = eight ^ 0x2020202020202020u; other != 0) {
-                return at + static_cast<std::size_t>(std::countr_zero(other) / 8);
-            }
-        }
-    }
     while (at < text.size() && text[at] == ' ') {
         ++at;
     }
