@@ -134,6 +134,49 @@ private slots:
         QCOMPARE(view_->TopRow(), -1);
         QCOMPARE(view_->verticalScrollBar()->maximum(), 0);
     }
+
+    void longLinesScrollSideways() {
+        const std::string code(40, 'x');
+        const std::string wide = "  Result := " + code + code + code + ";";
+        Fill(3);
+        QCOMPARE(view_->horizontalScrollBar()->maximum(), 0);
+
+        // A line added at the end, and one standing among the rows already shown.
+        lines_.Add(wide);
+        model_->SyncAdded();
+        const int textWidth = view_->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+        QVERIFY(view_->ContentWidth() >= textWidth);
+        QTRY_VERIFY(view_->horizontalScrollBar()->isVisible());
+        QCOMPARE(view_->horizontalScrollBar()->maximum(),
+                 view_->ContentWidth() - view_->viewport()->width());
+
+        // Scrolled to the end, the line's end is in view and the rows move with it.
+        view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->maximum());
+        const QRect row = view_->visualRect(model_->index(3, 0));
+        QCOMPARE(row.left(), -view_->horizontalScrollBar()->maximum());
+        QVERIFY(row.right() < view_->viewport()->width() + 1);
+        QCOMPARE(view_->indexAt(QPoint(5, row.center().y())).row(), 3);
+
+        // Emptied, nothing is left to scroll sideways.
+        lines_.Clear();
+        model_->Reset();
+        QCOMPARE(view_->horizontalScrollBar()->maximum(), 0);
+        QTRY_VERIFY(!view_->horizontalScrollBar()->isVisible());
+    }
+
+    void longestLineIsFoundInSortedMode() {
+        // The index list in sorted mode: a new entry may land above the rows shown.
+        lines_.Clear();
+        lines_.SetSorted(true);
+        lines_.Add("b");
+        lines_.Add("c");
+        model_->Reset();
+        lines_.Add("a" + std::string(200, 'w'));
+        model_->SyncAdded();
+        QCOMPARE(model_->LongestRow(), 0);
+        QVERIFY(view_->horizontalScrollBar()->maximum() > 0);
+        lines_.SetSorted(false);
+    }
 };
 
 QTEST_MAIN(TestLineListView)
