@@ -296,9 +296,10 @@ void LineListView::updateGeometries() {
 }
 
 int LineListView::RowWidth(const QModelIndex& index) const {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    return itemDelegateForIndex(index)->sizeHint(option, index).width();
+    // The text's advance and the margin the style leaves on either side of an item's text:
+    // far cheaper than the delegate's size hint, which lays the text out again.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(index.data().toString()) + 2 * margin;
 }
 
 void LineListView::MeasureLongestRow() {
