@@ -101,11 +101,11 @@ void TfrmKelvane::CreatePanes() {
     layout->addWidget(Panel3);
     setCentralWidget(client);
 
-    const int width = scale.X(kClientWidth);
+    const int paneWidth = scale.X(kClientWidth);
     const int middleHeight = scale.Y(kPanesHeight) - 2 * scale.Y(kEdgePaneHeight);
-    auto& anchors1 = *new PaneAnchors(*Panel1, {width, scale.Y(kEdgePaneHeight)});
-    auto& anchors2 = *new PaneAnchors(*Panel2, {width, middleHeight});
-    auto& anchors3 = *new PaneAnchors(*Panel3, {width, scale.Y(kEdgePaneHeight)});
+    auto& anchors1 = *new PaneAnchors(*Panel1, {paneWidth, scale.Y(kEdgePaneHeight)});
+    auto& anchors2 = *new PaneAnchors(*Panel2, {paneWidth, middleHeight});
+    auto& anchors3 = *new PaneAnchors(*Panel3, {paneWidth, scale.Y(kEdgePaneHeight)});
 
     // The lists take whatever the window grows by; the index list also takes the height
     // the middle pane gains.
