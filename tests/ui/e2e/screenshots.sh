@@ -24,6 +24,10 @@ program_pid=$!
 xsession_pids+=("$program_pid")
 fail() {
     echo "FAILED: $*" >&2
+    # The screen as it was, for whoever looks into the failure.
+    if command -v import >/dev/null && import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
+        echo "screen saved as $PWD/e2e-failure.png" >&2
+    fi
     cat "$xsession_dir/program.log" >&2
     exit 1
 }

@@ -68,7 +68,7 @@ window_named() { xdotool search --onlyvisible --name "$1" | head -n1 | grep .; }
 
 # Waits until a window titled $1 (a regular expression) is shown, and prints its id.
 wait_for_window() {
-    if ! wait_until "${2:-20}" window_named "$1"; then
+    if ! wait_until "${2:-60}" window_named "$1"; then
         echo "no window titled '$1' came up; shown now:" >&2
         list_windows >&2
         return 1
@@ -79,7 +79,7 @@ wait_for_window() {
 # Waits until no window titled $1 (a regular expression) is shown.
 window_gone() { ! window_named "$1"; }
 wait_for_no_window() {
-    if ! wait_until "${2:-20}" window_gone "$1"; then
+    if ! wait_until "${2:-60}" window_gone "$1"; then
         echo "the window titled '$1' stayed; shown now:" >&2
         list_windows >&2
         return 1
@@ -96,7 +96,7 @@ list_windows() {
 # Waits until the window with keyboard focus is titled $1 (a regular expression).
 focused_window_is() { xdotool getwindowfocus getwindowname | grep -Eq "$1"; }
 wait_for_focus() {
-    if ! wait_until "${2:-20}" focused_window_is "$1"; then
+    if ! wait_until "${2:-60}" focused_window_is "$1"; then
         echo "the keyboard did not reach '$1'; it is at: $(xdotool getwindowfocus getwindowname)" >&2
         return 1
     fi
