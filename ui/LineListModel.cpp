@@ -5,9 +5,7 @@
 namespace kelvane::ui {
 
 LineListModel::LineListModel(const LineList& lines, QObject* parent)
-    : QAbstractListModel(parent), lines_(lines), rows_(lines.Count()) {
-    NoteLengths(0);
-}
+    : QAbstractListModel(parent), lines_(lines), rows_(lines.Count()) {}
 
 int LineListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
@@ -27,9 +25,6 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
 void LineListModel::Reset() {
     beginResetModel();
     rows_ = lines_.Count();
-    longestRow_ = -1;
-    longestLength_ = 0;
-    NoteLengths(0);
     endResetModel();
 }
 
@@ -45,27 +40,9 @@ void LineListModel::SyncAdded() {
     }
     beginInsertRows(QModelIndex(), shown, count - 1);
     rows_ = count;
-    // In sorted mode the new lines may stand anywhere, and the longest one may have moved.
-    if (lines_.Sorted()) {
-        longestRow_ = -1;
-        longestLength_ = 0;
-        NoteLengths(0);
-    } else {
-        NoteLengths(shown);
-    }
     endInsertRows();
     if (lines_.Sorted() && shown > 0) {
         emit dataChanged(index(0), index(shown - 1), {Qt::DisplayRole});
-    }
-}
-
-void LineListModel::NoteLengths(int from) {
-    for (int row = from; row < rows_; ++row) {
-        const std::size_t length = lines_.View(row).size();
-        if (longestRow_ < 0 || length > longestLength_) {
-            longestRow_ = row;
-            longestLength_ = length;
-        }
     }
 }
 

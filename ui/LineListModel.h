@@ -4,8 +4,6 @@
 
 #include <QAbstractListModel>
 
-#include <cstddef>
-
 namespace kelvane::ui {
 
 /// Shows a LineList in a list view, one row per line, without an object per row.
@@ -25,18 +23,10 @@ public:
     /// Lines were added since the view was last told. In sorted mode a new line can land
     /// anywhere, so the rows already shown are reported as changed as well.
     void SyncAdded();
-    /// A row holding the longest line in bytes, or -1 for an empty list: the view measures
-    /// it to know how far the list scrolls sideways.
-    int LongestRow() const { return longestRow_; }
 
 private:
-    /// Takes rows [from, rows_) into account for LongestRow.
-    void NoteLengths(int from);
-
     const LineList& lines_;
     int rows_ = 0;
-    int longestRow_ = -1;
-    std::size_t longestLength_ = 0;
 };
 
 } // namespace kelvane::ui

@@ -1,7 +1,5 @@
 #include "LineListView.h"
 
-#include "LineListModel.h"
-
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -126,7 +124,6 @@ void LineListView::reset() {
     QAbstractItemView::reset();
     selectedRow_ = -1;
     contentWidth_ = 0;
-    MeasureLongestRow();
     updateGeometries();
 }
 
@@ -278,7 +275,6 @@ void LineListView::selectionChanged(const QItemSelection& selected,
 
 void LineListView::rowsInserted(const QModelIndex& parent, int start, int end) {
     QAbstractItemView::rowsInserted(parent, start, end);
-    MeasureLongestRow();
     updateGeometries();
     viewport()->update();
 }
@@ -300,14 +296,6 @@ int LineListView::RowWidth(const QModelIndex& index) const {
     // far cheaper than the delegate's size hint, which lays the text out again.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     return fontMetrics().horizontalAdvance(index.data().toString()) + 2 * margin;
-}
-
-void LineListView::MeasureLongestRow() {
-    const auto* lines = qobject_cast<const LineListModel*>(model());
-    if (lines == nullptr || lines->LongestRow() < 0) {
-        return;
-    }
-    contentWidth_ = std::max(contentWidth_, RowWidth(model()->index(lines->LongestRow(), 0)));
 }
 
 void LineListView::NoteRowWidth(int width) {

@@ -19,9 +19,9 @@ public:
 
     void SetItemHeight(int height);
     int ItemHeight() const { return itemHeight_; }
-    /// How wide the widest line known so far is drawn, in pixels: the longest line in bytes
-    /// and every line drawn since the list was last reset. The list scrolls sideways by
-    /// as much as this is wider than the list.
+    /// How wide the widest line drawn since the list was last reset is, in pixels. The list
+    /// scrolls sideways by as much as this is wider than the list: a line is measured when
+    /// it comes into view, since measuring every line would cost more than the whole Sort.
     int ContentWidth() const { return contentWidth_; }
 
     /// The selected row, or -1 when none is selected.
@@ -72,7 +72,6 @@ private:
     /// Widens the content to a drawn row's width; the scroll range follows after painting.
     void NoteRowWidth(int width);
     int RowWidth(const QModelIndex& index) const;
-    void MeasureLongestRow();
 
     int itemHeight_ = kItemHeight;
     int contentWidth_ = 0;

@@ -141,11 +141,11 @@ private slots:
         Fill(3);
         QCOMPARE(view_->horizontalScrollBar()->maximum(), 0);
 
-        // A line added at the end, and one standing among the rows already shown.
+        // A long line comes into view: once drawn, the list scrolls sideways.
         lines_.Add(wide);
         model_->SyncAdded();
         const int textWidth = view_->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
-        QVERIFY(view_->ContentWidth() >= textWidth);
+        QTRY_VERIFY(view_->ContentWidth() >= textWidth);
         QTRY_VERIFY(view_->horizontalScrollBar()->isVisible());
         QCOMPARE(view_->horizontalScrollBar()->maximum(),
                  view_->ContentWidth() - view_->viewport()->width());
@@ -157,25 +157,20 @@ private slots:
         QVERIFY(row.right() < view_->viewport()->width() + 1);
         QCOMPARE(view_->indexAt(QPoint(5, row.center().y())).row(), 3);
 
+        // A long line below the rows in view counts once it is scrolled into view.
+        Fill(100);
+        lines_.Put(60, wide);
+        QTest::qWait(50);
+        QVERIFY(view_->ContentWidth() < textWidth);
+        view_->SetTopRow(55);
+        QTRY_VERIFY(view_->ContentWidth() >= textWidth);
+        QTRY_VERIFY(view_->horizontalScrollBar()->maximum() > 0);
+
         // Emptied, nothing is left to scroll sideways.
         lines_.Clear();
         model_->Reset();
         QCOMPARE(view_->horizontalScrollBar()->maximum(), 0);
         QTRY_VERIFY(!view_->horizontalScrollBar()->isVisible());
-    }
-
-    void longestLineIsFoundInSortedMode() {
-        // The index list in sorted mode: a new entry may land above the rows shown.
-        lines_.Clear();
-        lines_.SetSorted(true);
-        lines_.Add("b");
-        lines_.Add("c");
-        model_->Reset();
-        lines_.Add("a" + std::string(200, 'w'));
-        model_->SyncAdded();
-        QCOMPARE(model_->LongestRow(), 0);
-        QVERIFY(view_->horizontalScrollBar()->maximum() > 0);
-        lines_.SetSorted(false);
     }
 };
 
