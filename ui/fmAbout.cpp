@@ -25,7 +25,7 @@ const QStringList kAboutLines = {
     QStringLiteral("Kelvane"),
     QStringLiteral("                 -------"),
     QStringLiteral("Written by the Kelvane developers"),
-    QStringLiteral("https://github.com/kelvane/kelvane"),
+    QStringLiteral("Help: the README and kelvane-sort --help"),
     QString(),
     QStringLiteral("     Version 0.0.1alpha"),
 };
@@ -70,19 +70,23 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(0, 0, width(), 13);
+    const FormScale scale(font());
+    Label1->setGeometry(0, 0, width(), scale.Y(13));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(40, 15, 135, 79);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setGeometry(scale.Rect(40, 15, 135, 79));
+    // The six lines are taller than the box: a scroll bar reaches the version line.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A memo takes no tabs: Tab moves on to the button.
+    Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(kAboutLines.join(QLatin1Char('\n')));
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(70, 101, 75, 25);
+    BitBtn1->setGeometry(scale.Rect(70, 101, 75, 25));
     const QPixmap picture = TickPicture();
     QIcon tick;
     tick.addPixmap(picture.copy(0, 0, 16, 16), QIcon::Normal);
