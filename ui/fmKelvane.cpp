@@ -96,8 +96,8 @@ void TfrmKelvane::CreatePanes() {
     layout->addWidget(Panel3);
     setCentralWidget(client);
 
-    const auto makeList = [this](const QString& name, QFrame* pane, LineListModel* model,
-                                 const QRect& geometry) {
+    const auto makeList = [](const QString& name, QFrame* pane, LineListModel* model,
+                             const QRect& geometry) {
         auto* list = new LineListView(pane);
         list->setObjectName(name);
         list->setGeometry(geometry);
