@@ -1,8 +1,8 @@
 // The diff is made here, so that kelvane-sort starts no other program and works where there
-// is no diff(1). dtl finds the shortest edit script; the hunks are cut from it as diff -u
-// cuts them (three lines of context, changes at most six unchanged lines apart share a
-// hunk, removed lines before added ones), so that patch tools and reviewers read it as any
-// other patch.
+// is no diff(1). dtl finds the shortest edit script; its runs of changes are slid as diff
+// slides them, and the hunks are cut as diff -u cuts them (three lines of context, changes
+// at most six unchanged lines apart share a hunk, removed lines before added ones), so that
+// patch tools and reviewers read it as any other patch.
 #include "Diff.h"
 
 #include "SortEngine.h"
@@ -34,15 +34,112 @@ std::vector<std::string_view> ViewsOf(const LineList& list) {
     return lines;
 }
 
-std::vector<Step> EditScript(const LineList& before, const LineList& after) {
-    dtl::Diff<std::string_view> diff(ViewsOf(before), ViewsOf(after));
+// One side's lines and which of them the edit script changes. `changed` holds an unchanged
+// mark before the first line and after the last, so that a slide stops at either end.
+struct Side {
+    std::vector<std::string_view> lines;
+    std::vector<char> changed;
+    explicit Side(std::vector<std::string_view> of)
+        : lines(std::move(of)), changed(lines.size() + 2, 0) {}
+    char* Marks() { return changed.data() + 1; }
+    std::ptrdiff_t Count() const { return static_cast<std::ptrdiff_t>(lines.size()); }
+};
+
+// Slides each run of changed lines of `side` over the equal lines around it, as diff does
+// before it prints: first up and down to merge with the runs it can reach, then back to
+// where it meets a run of the other side, so that a moved code unit reads as one block
+// removed and added, not as lines paired across it.
+void SlideRuns(Side& side, const char* other) {
+    char* changed = side.Marks();
+    const auto same = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
+        return side.lines[static_cast<std::size_t>(a)] == side.lines[static_cast<std::size_t>(b)];
+    };
+    const std::ptrdiff_t end = side.Count();
+    std::ptrdiff_t i = 0;
+    std::ptrdiff_t j = 0; // the point in the other side that corresponds to i
+    for (;;) {
+        for (; i < end && !changed[i]; ++i) {
+            while (other[j++]) {
+            }
+        }
+        if (i == end) {
+            return;
+        }
+        std::ptrdiff_t start = i;
+        while (changed[++i]) {
+        }
+        while (other[j]) {
+            ++j;
+        }
+        std::ptrdiff_t runLength = 0;
+        std::ptrdiff_t corresponding = end;
+        do {
+            runLength = i - start;
+            while (start > 0 && same(start - 1, i - 1)) {
+                changed[--start] = 1;
+                changed[--i] = 0;
+                while (changed[start - 1]) {
+                    --start;
+                }
+                while (other[--j]) {
+                }
+            }
+            corresponding = other[j - 1] ? i : end;
+            while (i != end && same(start, i)) {
+                changed[start++] = 0;
+                changed[i++] = 1;
+                while (changed[i]) {
+                    ++i;
+                }
+                while (other[++j]) {
+                    corresponding = i;
+                }
+            }
+        } while (runLength != i - start);
+        while (corresponding < i) {
+            changed[--start] = 1;
+            changed[--i] = 0;
+            while (other[--j]) {
+            }
+        }
+    }
+}
+
+std::vector<Step> EditScript(const LineList& input, const LineList& sorted) {
+    Side before(ViewsOf(input));
+    Side after(ViewsOf(sorted));
+    dtl::Diff<std::string_view> diff(before.lines, after.lines);
     diff.compose();
-    std::vector<Step> steps;
+    // Marked in the script's order: the line numbers dtl records beside it came out wrong
+    // on a long unit (fcl-passrc's pasresolveeval.pas), the order did not.
+    std::ptrdiff_t i = 0; // the lines of each side the script has reached
+    std::ptrdiff_t j = 0;
     for (const auto& [line, info] : diff.getSes().getSequence()) {
-        const Edit edit = info.type == dtl::SES_COMMON   ? Edit::Keep
-                          : info.type == dtl::SES_DELETE ? Edit::Remove
-                                                         : Edit::Add;
-        steps.push_back({edit, line});
+        if (info.type == dtl::SES_DELETE) {
+            before.Marks()[i++] = 1;
+        } else if (info.type == dtl::SES_ADD) {
+            after.Marks()[j++] = 1;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    SlideRuns(before, after.Marks());
+    SlideRuns(after, before.Marks());
+
+    // Both sides keep as many lines as before the slides, and in the same order.
+    std::vector<Step> steps;
+    i = 0;
+    j = 0;
+    while (i < before.Count() || j < after.Count()) {
+        if (i < before.Count() && (j == after.Count() || before.Marks()[i])) {
+            steps.push_back({Edit::Remove, before.lines[static_cast<std::size_t>(i++)]});
+        } else if (j < after.Count() && (i == before.Count() || after.Marks()[j])) {
+            steps.push_back({Edit::Add, after.lines[static_cast<std::size_t>(j++)]});
+        } else {
+            steps.push_back({Edit::Keep, before.lines[static_cast<std::size_t>(i++)]});
+            ++j;
+        }
     }
     return steps;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace kelvane {
 namespace {
 
 using Lines = std::vector<std::string>;
+using namespace std::string_literals;
 
 // The labels and hunk headers end in LF; the file's lines keep their CR LF.
 std::string DiffText(const Lines& lines) {
@@ -31,6 +33,48 @@ Lines Split(const std::string& words) {
         start = end + 1;
     }
     return lines;
+}
+
+// The diff applied to the lines it was made from, each kept and removed line checked against
+// them where its hunk header puts it.
+Lines Apply(const Lines& before, const std::string& diff) {
+    Lines after;
+    std::size_t at = 0;
+    std::istringstream in(diff);
+    std::string line;
+    std::getline(in, line); // the two labels
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (line.starts_with("@@")) {
+            std::size_t first = 0;
+            std::size_t count = 1;
+            char comma = 0;
+            std::istringstream header(line.substr(4));
+            header >> first;
+            if (header.peek() == ',') {
+                header >> comma >> count;
+            }
+            const std::size_t start = count == 0 ? first : first - 1;
+            for (; at < start && at < before.size(); ++at) {
+                after.push_back(before[at]);
+            }
+            continue;
+        }
+        EXPECT_TRUE(line.ends_with("\r")) << line;
+        const std::string text = line.substr(1, line.size() - 2);
+        if (line[0] == '+') {
+            after.push_back(text);
+        } else {
+            EXPECT_LT(at, before.size());
+            EXPECT_EQ(at < before.size() ? before[at] : "", text) << "line " << at + 1;
+            if (line[0] == ' ') {
+                after.push_back(text);
+            }
+            ++at;
+        }
+    }
+    after.insert(after.end(), before.begin() + static_cast<std::ptrdiff_t>(at), before.end());
+    return after;
 }
 
 struct DiffCase {
@@ -86,6 +130,13 @@ TEST(UnifiedDiffTest, MatchesDiffU) {
          "k C D l",
          {"--- u.pas", "+++ u.pas - sorted", "@@ -1,4 +1,4 @@", " k", "-A", "-B", "+C", "+D",
           " l"}},
+        // Pairing the first "e b" would leave "+r" and "-F e b" apart; diff slides the
+        // removed lines up to meet the added one.
+        {"a removed run slides to meet the added one",
+         "m e b F e b Z",
+         "m r e b Z",
+         {"--- u.pas", "+++ u.pas - sorted", "@@ -1,7 +1,5 @@", " m", "-e", "-b", "-F", "+r", " e",
+          " b", " Z"}},
         {"one line in a one-line file",
          "A",
          "B",
@@ -113,6 +164,26 @@ TEST(UnifiedDiffTest, MatchesDiffU) {
         EXPECT_EQ(cli::UnifiedDiff("u.pas", before, after),
                   row.diff.empty() ? "" : DiffText(row.diff));
     }
+}
+
+// A long unit in which half the code units move, each beside equal lines that can pair
+// across it: the diff, applied where its hunk headers say, rebuilds the sorted text.
+TEST(UnifiedDiffTest, ALongDiffWithManyMovesRebuildsTheSortedText) {
+    Lines before;
+    Lines after;
+    for (int unit = 0; unit < 800; ++unit) {
+        for (const std::string& line :
+             {"procedure P" + std::to_string(unit) + ";", "begin"s,
+              "  Work(" + std::to_string(unit % 7) + ");", "end;"s, ""s}) {
+            before.push_back(line);
+        }
+    }
+    for (int unit = 0; unit < 800; ++unit) { // every other unit moves to the end
+        const int from = unit < 400 ? unit * 2 : (unit - 400) * 2 + 1;
+        after.insert(after.end(), before.begin() + from * 5, before.begin() + from * 5 + 5);
+    }
+    const std::string diff = cli::UnifiedDiff("u.pas", test::LinesOf(before), test::LinesOf(after));
+    EXPECT_EQ(Apply(before, diff), after);
 }
 
 } // namespace
