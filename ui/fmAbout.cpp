@@ -1,10 +1,11 @@
 #include "fmAbout.h"
 
 #include "Dialogs.h"
+#include "FileVersion.h"
 #include "FormFont.h"
-#include "VersionRecord.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,30 +113,27 @@ void TfrmAbout::FormCreate() {
     std::uint16_t release = 0;
     std::uint16_t build = 0;
     if (!GetBuildInfo(major, minor, release, build)) {
-        Label1->setText(QStringLiteral("Version unknown"));
+        Label1->setText(QString::fromLatin1(version::kVersionUnknown));
         return;
     }
-    Label1->setText(QStringLiteral("Version %1.%2  Release %3  Build %4")
-                        .arg(major)
-                        .arg(minor)
-                        .arg(release)
-                        .arg(build));
+    Label1->setText(QString::fromStdString(version::VersionText({major, minor, release, build})));
 }
 
 bool TfrmAbout::GetBuildInfo(std::uint16_t& major, std::uint16_t& minor, std::uint16_t& release,
                              std::uint16_t& build) {
     const QString path = ProgramFileOverride().isEmpty() ? QCoreApplication::applicationFilePath()
                                                          : ProgramFileOverride();
-    const std::variant<FileVersion, int> record = ReadFileVersion(path);
+    const std::variant<version::FileVersion, int> record =
+        version::ReadFileVersion(QFileInfo(path).filesystemFilePath());
     if (const int* error = std::get_if<int>(&record)) {
         ShowSimpleMessage(QString::number(*error));
         return false;
     }
-    const FileVersion& version = std::get<FileVersion>(record);
-    major = version[0];
-    minor = version[1];
-    release = version[2];
-    build = version[3];
+    const version::FileVersion& numbers = std::get<version::FileVersion>(record);
+    major = numbers[0];
+    minor = numbers[1];
+    release = numbers[2];
+    build = numbers[3];
     return true;
 }
 
