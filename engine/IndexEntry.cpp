@@ -15,20 +15,6 @@
 namespace kelvane {
 namespace {
 
-bool StartsWithFolded(std::string_view line, std::string_view upperPrefix) {
-    if (line.size() < upperPrefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
-        const char c = line[i];
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        if (upper != upperPrefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The header is cut at its first "(", failing that its first ":", failing that its first
 // ";"; with none of them nothing is left.
 std::string_view CutHeader(std::string_view text) {
@@ -53,8 +39,8 @@ std::string_view FirstWord(std::string_view text) {
 bool IsSection(std::string_view line) {
     // Only a line that begins with i or f, in either case, can be one.
     const char first = line.empty() ? '\0' : static_cast<char>(line[0] | 0x20);
-    return (first == 'i' && StartsWithFolded(line, "INITIALIZATION")) ||
-           (first == 'f' && StartsWithFolded(line, "FINALIZATION"));
+    return (first == 'i' && StartsWithUpperCase(line, "INITIALIZATION")) ||
+           (first == 'f' && StartsWithUpperCase(line, "FINALIZATION"));
 }
 
 // Any line, a byte at a time.

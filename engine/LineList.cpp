@@ -309,21 +309,15 @@ void LineList::Reserve(std::size_t lines, std::size_t bytes) {
     }
 }
 
-// The bytes of the runs are added up when asked for, not as the runs come: the places of the
-// runs a little ahead are fetched meanwhile, as a sorted list's runs lie all over the text.
+// The bytes of a list of runs are added up when asked for: a sorted list is measured once
+// it is complete, not run by run as it is assembled.
 std::uint64_t LineList::LineBytes() const {
     if (!loaded_) {
         return lineBytes_;
     }
-    constexpr std::size_t kAhead = 16;
     std::uint64_t bytes = 0;
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        if (r + kAhead < runs_.size()) {
-            const Run ahead = runs_[r + kAhead];
-            PrefetchForRead(loaded_->LineSpans() + ahead.first);
-            PrefetchForRead(loaded_->LineSpans() + ahead.first + ahead.count - 1);
-        }
-        bytes += loaded_->LineBytes(runs_[r].first, runs_[r].count);
+    for (const Run run : runs_) {
+        bytes += loaded_->LineBytes(run.first, run.count);
     }
     return bytes;
 }

@@ -10,25 +10,9 @@
 namespace kelvane {
 namespace {
 
-char ToUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool StartsWithUpper(std::string_view line, std::string_view prefix) {
-    if (line.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (ToUpper(line[i]) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The first letters of the header keywords, in either case.
 bool MayStartHeader(char first) {
-    switch (ToUpper(first)) {
+    switch (UpperCase(first)) {
     case 'I':
     case 'F':
     case 'P':
@@ -61,18 +45,19 @@ bool IsUnitHeader(std::string_view line) {
         return false;
     }
     // Every line of the file passes here; the first letter rules out most of them.
-    switch (ToUpper(line[0])) {
+    switch (UpperCase(line[0])) {
     case 'I':
-        return StartsWithUpper(line, "INITIALIZATION ");
+        return StartsWithUpperCase(line, "INITIALIZATION ");
     case 'F':
-        return StartsWithUpper(line, "FUNCTION ") || StartsWithUpper(line, "FINALIZATION ");
+        return StartsWithUpperCase(line, "FUNCTION ") || StartsWithUpperCase(line, "FINALIZATION ");
     case 'P':
-        return StartsWithUpper(line, "PROCEDURE ");
+        return StartsWithUpperCase(line, "PROCEDURE ");
     case 'C':
-        return StartsWithUpper(line, "CLASS PROCEDURE ") ||
-               StartsWithUpper(line, "CLASS FUNCTION ") || StartsWithUpper(line, "CONSTRUCTOR ");
+        return StartsWithUpperCase(line, "CLASS PROCEDURE ") ||
+               StartsWithUpperCase(line, "CLASS FUNCTION ") ||
+               StartsWithUpperCase(line, "CONSTRUCTOR ");
     case 'D':
-        return StartsWithUpper(line, "DESTRUCTOR ");
+        return StartsWithUpperCase(line, "DESTRUCTOR ");
     default:
         return false;
     }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +31,24 @@ inline std::size_t LeadingSpaces(std::string_view text) {
         ++at;
     }
     return at;
+}
+
+/// The letters a to z upper-cased, every other byte as it is.
+inline char UpperCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// Whether text begins with prefix, an upper-case text, when text is upper-cased.
+inline bool StartsWithUpperCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (UpperCase(text[i]) != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 /// True when text is empty or holds spaces (0x20) only; a tab is not a space.
