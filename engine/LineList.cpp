@@ -282,16 +282,22 @@ void LineList::SetSortedInOrder(const LineOrder& order) {
 
 void LineList::PutInOrder(const LineOrder* order) {
     OwnLines();
-    const BlockVector<LineSpan>::Items rows = rows_.All();
-    const bool found = order && HoldsEachOnce(*order, rows.size());
-    const LineOrder sorted =
-        found ? LineOrder() : CollationOrder(bytes_.data(), rows.data(), rows.size());
-    BlockVector<LineSpan>::Items ordered;
-    ordered.reserve(rows.size());
-    for (const std::uint32_t at : found ? *order : sorted) {
-        ordered.push_back(rows[at]);
+    const std::size_t count = rows_.Size();
+    LineOrder sorted;
+    if (!order || !HoldsEachOnce(*order, count)) {
+        std::vector<LineSpan> rows;
+        rows.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            rows.push_back(rows_[i]);
+        }
+        sorted = CollationOrder(bytes_.data(), rows.data(), count);
+        order = &sorted;
     }
-    rows_.Assign(std::move(ordered));
+    BlockVector<LineSpan> ordered;
+    for (const std::uint32_t at : *order) {
+        ordered.PushBack(rows_[at]);
+    }
+    rows_ = std::move(ordered);
 }
 
 std::shared_ptr<const LoadedText> LineList::LoadedRun(std::size_t& first) const {

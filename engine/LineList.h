@@ -12,7 +12,7 @@
 namespace kelvane {
 
 /// Positions of a list's lines, in some order.
-using LineOrder = std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>>;
+using LineOrder = std::vector<std::uint32_t>;
 
 /// An ordered list of 8-bit text lines without terminators, addressed by 0-based position.
 /// A list holds either runs of a loaded text's lines, a few bytes a run however long the
