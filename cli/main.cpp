@@ -1,5 +1,6 @@
 // kelvane-sort: the Sort command of the desktop program, for any number of files at once.
 #include "FileSort.h"
+#include "FileVersion.h"
 #include "Inputs.h"
 #include "Runner.h"
 
@@ -62,6 +63,19 @@ int SortStandardInput() {
     return ExitCodeOf(result, kelvane::cli::OutputMode::File);
 }
 
+// The version of the program file's own record, as the window's About shows it; the reason
+// it cannot be read goes to standard error as the window's message box gives it.
+std::string VersionOfThisProgram() {
+    namespace version = kelvane::version;
+    const std::variant<version::FileVersion, int> record =
+        version::ReadFileVersion(version::RunningProgramFile());
+    if (const int* error = std::get_if<int>(&record)) {
+        std::cerr << "kelvane-sort: the version record cannot be read (error " << *error << ")\n";
+        return version::kVersionUnknown;
+    }
+    return version::VersionText(std::get<version::FileVersion>(record));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +89,8 @@ int main(int argc, char** argv) {
     bool check = false;
     bool diff = false;
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
+    app.set_version_flag("--version", VersionOfThisProgram,
+                         "print the version from this program file's version record");
     app.add_option("PATH", paths, "Pascal units, folders of them, or - for standard input")
         ->required();
     auto* stdoutFlag = app.add_flag("--stdout", toStdout,

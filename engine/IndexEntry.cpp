@@ -15,20 +15,6 @@
 namespace kelvane {
 namespace {
 
-bool StartsWithFolded(std::string_view line, std::string_view upperPrefix) {
-    if (line.size() < upperPrefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
-        const char c = line[i];
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        if (upper != upperPrefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The header is cut at its first "(", failing that its first ":", failing that its first
 // ";"; with none of them nothing is left.
 std::string_view CutHeader(std::string_view text) {
@@ -53,8 +39,8 @@ std::string_view FirstWord(std::string_view text) {
 bool IsSection(std::string_view line) {
     // Only a line that begins with i or f, in either case, can be one.
     const char first = line.empty() ? '\0' : static_cast<char>(line[0] | 0x20);
-    return (first == 'i' && StartsWithFolded(line, "INITIALIZATION")) ||
-           (first == 'f' && StartsWithFolded(line, "FINALIZATION"));
+    return (first == 'i' && StartsWithUpperCase(line, "INITIALIZATION")) ||
+           (first == 'f' && StartsWithUpperCase(line, "FINALIZATION"));
 }
 
 // Any line, a byte at a time.
@@ -131,21 +117,6 @@ std::string_view Digits(char (&room)[16], int number) {
     return {room, static_cast<std::size_t>(end - room)};
 }
 
-// The value ParseInteger gives for plain digits, or -1 for anything else; never throws.
-int PlainNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9) {
-        return -1;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 } // namespace
 
 void IndexEntry::JoinPending(std::string& out, const UnitHeaderFields& fields, int first) {
@@ -179,14 +150,8 @@ IndexEntry::UnitLines IndexEntry::LinesOf(std::string_view entry) {
         }
         at = end;
     }
-    const auto [first, last] = words;
-    const int plainFirst = PlainNumber(first);
-    const int plainLast = PlainNumber(last);
-    if (plainFirst >= 0 && plainLast >= 0) {
-        return {plainFirst, plainLast};
-    }
-    const int parsedFirst = ParseInteger(first);
-    return {parsedFirst, ParseInteger(last)};
+    const int first = ParseInteger(words[0]);
+    return {first, ParseInteger(words[1])};
 }
 
 } // namespace kelvane

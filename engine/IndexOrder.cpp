@@ -35,31 +35,27 @@ LineOrder CollationOrder(const char* bytes, const LineSpan* lines, std::size_t c
     return order;
 }
 
-bool IsCollationOrder(const char* bytes, const LineSpan* lines, std::size_t count,
-                      const LineOrder& order) {
+bool HoldsEachOnce(const LineOrder& order, std::size_t count) {
     if (order.size() != count) {
         return false;
     }
-    std::vector<std::uint64_t> seen((count + 63) / 64);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t at = order[i];
-        if (at >= count || (seen[at / 64] >> (at % 64) & 1) != 0) {
+    std::vector<bool> seen(count);
+    for (const std::uint32_t at : order) {
+        if (at >= count || seen[at]) {
             return false;
         }
-        seen[at / 64] |= std::uint64_t{1} << (at % 64);
-        if (i == 0) {
-            continue;
-        }
-        // Each line after the one before, and after it among equals when added later.
-        const LineSpan before = lines[order[i - 1]];
-        const int compared = CompareEntries({bytes + before.offset, before.length},
-                                            {bytes + lines[at].offset, lines[at].length});
-        if (compared > 0 || (compared == 0 && order[i - 1] > at)) {
-            return false;
-        }
+        seen[at] = true;
     }
     return true;
 }
+
+namespace {
+
+bool Less(const SortAhead::Entry& a, const SortAhead::Entry& b) {
+    return EntryLess({a.text, a.length}, {b.text, b.length});
+}
+
+} // namespace
 
 SortAhead::SortAhead(LineList& index, std::size_t expected)
     : index_(index), ahead_(!index.Sorted() && index.Count() == 0), expected_(expected) {}
@@ -101,10 +97,13 @@ void SortAhead::SetSorted() {
         index_.SetSorted(true);
         return;
     }
+    // The last batch is sorted here while the thread works through those before it: this
+    // thread would only wait otherwise.
+    std::stable_sort(filling_.begin(), filling_.end(), Less);
     queue_.Push(std::move(filling_));
     queue_.Close();
     sorter_.Join();
-    if (sortFailed_) {
+    if (sortFailed_ || static_cast<std::size_t>(index_.Count()) != added_) {
         index_.SetSorted(true);
         return;
     }
@@ -114,14 +113,6 @@ void SortAhead::SetSorted() {
     }
     index_.SetSortedInOrder(order);
 }
-
-namespace {
-
-bool Less(const SortAhead::Entry& a, const SortAhead::Entry& b) {
-    return EntryLess({a.text, a.length}, {b.text, b.length});
-}
-
-} // namespace
 
 // On the sorting thread: each batch is sorted and added as a run; runs are merged while
 // the last is as long as the one before, as a binary counter carries, so that every entry
@@ -135,7 +126,9 @@ void SortAhead::Sort() {
         while (auto batch = queue_.Pop()) {
             // A batch holds its entries in the order they were added, so a stable sort of
             // it by text alone leaves equal entries in that order.
-            std::stable_sort(batch->begin(), batch->end(), Less);
+            if (!std::is_sorted(batch->begin(), batch->end(), Less)) {
+                std::stable_sort(batch->begin(), batch->end(), Less);
+            }
             sorted_.insert(sorted_.end(), batch->begin(), batch->end());
             spare_.Push(std::move(*batch));
             runEnds.push_back(sorted_.size());

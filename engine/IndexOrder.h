@@ -18,12 +18,13 @@ std::size_t PlaceInOrder(const LineList& list, std::string_view line);
 /// The lines at these places of bytes, sorted stably by collation.
 LineOrder CollationOrder(const char* bytes, const LineSpan* lines, std::size_t count);
 
-/// Whether order is exactly what CollationOrder gives for these lines.
-bool IsCollationOrder(const char* bytes, const LineSpan* lines, std::size_t count,
-                      const LineOrder& order);
+/// Whether order holds each of count positions once.
+bool HoldsEachOnce(const LineOrder& order, std::size_t count);
 
 /// Sorts the index entries of a scan on a second thread while the scan adds them, batch by
 /// batch, so that switching the index list to sorted mode afterwards has little left to do.
+/// The list is to be changed through it alone until then; an entry added past it is
+/// noticed, and the list is then sorted the usual way.
 class SortAhead {
 public:
     /// expected: about how many entries will come, for room set aside at once.

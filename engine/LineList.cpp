@@ -282,16 +282,22 @@ void LineList::SetSortedInOrder(const LineOrder& order) {
 
 void LineList::PutInOrder(const LineOrder* order) {
     OwnLines();
-    const BlockVector<LineSpan>::Items rows = rows_.All();
-    const bool found = order && IsCollationOrder(bytes_.data(), rows.data(), rows.size(), *order);
-    const LineOrder sorted =
-        found ? LineOrder() : CollationOrder(bytes_.data(), rows.data(), rows.size());
-    BlockVector<LineSpan>::Items ordered;
-    ordered.reserve(rows.size());
-    for (const std::uint32_t at : found ? *order : sorted) {
-        ordered.push_back(rows[at]);
+    const std::size_t count = rows_.Size();
+    LineOrder sorted;
+    if (!order || !HoldsEachOnce(*order, count)) {
+        std::vector<LineSpan> rows;
+        rows.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            rows.push_back(rows_[i]);
+        }
+        sorted = CollationOrder(bytes_.data(), rows.data(), count);
+        order = &sorted;
     }
-    rows_.Assign(std::move(ordered));
+    BlockVector<LineSpan> ordered;
+    for (const std::uint32_t at : *order) {
+        ordered.PushBack(rows_[at]);
+    }
+    rows_ = std::move(ordered);
 }
 
 std::shared_ptr<const LoadedText> LineList::LoadedRun(std::size_t& first) const {
@@ -309,21 +315,15 @@ void LineList::Reserve(std::size_t lines, std::size_t bytes) {
     }
 }
 
-// The bytes of the runs are added up when asked for, not as the runs come: the places of the
-// runs a little ahead are fetched meanwhile, as a sorted list's runs lie all over the text.
+// The bytes of a list of runs are added up when asked for: a sorted list is measured once
+// it is complete, not run by run as it is assembled.
 std::uint64_t LineList::LineBytes() const {
     if (!loaded_) {
         return lineBytes_;
     }
-    constexpr std::size_t kAhead = 16;
     std::uint64_t bytes = 0;
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        if (r + kAhead < runs_.size()) {
-            const Run ahead = runs_[r + kAhead];
-            PrefetchForRead(loaded_->LineSpans() + ahead.first);
-            PrefetchForRead(loaded_->LineSpans() + ahead.first + ahead.count - 1);
-        }
-        bytes += loaded_->LineBytes(runs_[r].first, runs_[r].count);
+    for (const Run run : runs_) {
+        bytes += loaded_->LineBytes(run.first, run.count);
     }
     return bytes;
 }

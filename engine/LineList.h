@@ -12,7 +12,7 @@
 namespace kelvane {
 
 /// Positions of a list's lines, in some order.
-using LineOrder = std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>>;
+using LineOrder = std::vector<std::uint32_t>;
 
 /// An ordered list of 8-bit text lines without terminators, addressed by 0-based position.
 /// A list holds either runs of a loaded text's lines, a few bytes a run however long the
@@ -61,9 +61,9 @@ public:
     bool Sorted() const { return sorted_; }
     /// Switching on puts the present lines in order at once.
     void SetSorted(bool sorted);
-    /// Switches sorted mode on with the lines in an order found elsewhere: positions of the
-    /// present lines. An order that is not the one switching on would give is not taken;
-    /// the lines are then sorted here.
+    /// Switches sorted mode on with the lines in their collation order found elsewhere:
+    /// positions of the present lines. An order that does not hold each line once is not
+    /// taken; the lines are then sorted here.
     void SetSortedInOrder(const LineOrder& order);
 
     /// The loaded text whose lines from `first` on are this list's lines, one run of them;

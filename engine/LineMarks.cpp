@@ -10,25 +10,9 @@
 namespace kelvane {
 namespace {
 
-char ToUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool StartsWithUpper(std::string_view line, std::string_view prefix) {
-    if (line.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (ToUpper(line[i]) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The first letters of the header keywords, in either case.
 bool MayStartHeader(char first) {
-    switch (ToUpper(first)) {
+    switch (UpperCase(first)) {
     case 'I':
     case 'F':
     case 'P':
@@ -61,18 +45,19 @@ bool IsUnitHeader(std::string_view line) {
         return false;
     }
     // Every line of the file passes here; the first letter rules out most of them.
-    switch (ToUpper(line[0])) {
+    switch (UpperCase(line[0])) {
     case 'I':
-        return StartsWithUpper(line, "INITIALIZATION ");
+        return StartsWithUpperCase(line, "INITIALIZATION ");
     case 'F':
-        return StartsWithUpper(line, "FUNCTION ") || StartsWithUpper(line, "FINALIZATION ");
+        return StartsWithUpperCase(line, "FUNCTION ") || StartsWithUpperCase(line, "FINALIZATION ");
     case 'P':
-        return StartsWithUpper(line, "PROCEDURE ");
+        return StartsWithUpperCase(line, "PROCEDURE ");
     case 'C':
-        return StartsWithUpper(line, "CLASS PROCEDURE ") ||
-               StartsWithUpper(line, "CLASS FUNCTION ") || StartsWithUpper(line, "CONSTRUCTOR ");
+        return StartsWithUpperCase(line, "CLASS PROCEDURE ") ||
+               StartsWithUpperCase(line, "CLASS FUNCTION ") ||
+               StartsWithUpperCase(line, "CONSTRUCTOR ");
     case 'D':
-        return StartsWithUpper(line, "DESTRUCTOR ");
+        return StartsWithUpperCase(line, "DESTRUCTOR ");
     default:
         return false;
     }
@@ -123,16 +108,7 @@ LineMarks::LineMarks(const LineList& lines) : marks_(static_cast<std::size_t>(li
 }
 
 int LineMarks::Next(int from, std::uint8_t bits) const {
-    // Eight marks at a time: most lines are plain code, marked 0.
-    const std::uint64_t inEach = 0x0101010101010101u * bits;
     auto at = static_cast<std::size_t>(std::clamp(from, 0, Count()));
-    for (; at + 8 <= marks_.size(); at += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, marks_.data() + at, sizeof eight);
-        if ((eight & inEach) != 0) {
-            break;
-        }
-    }
     while (at < marks_.size() && (marks_[at] & bits) == 0) {
         ++at;
     }

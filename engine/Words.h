@@ -1,8 +1,6 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,20 +27,28 @@ inline std::uint64_t LowBits(std::size_t count) {
 /// The number of spaces (0x20) text begins with.
 inline std::size_t LeadingSpaces(std::string_view text) {
     std::size_t at = 0;
-    // Eight bytes at a time: every line of a file passes here, most of them indented.
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; at + 8 <= text.size(); at += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, text.data() + at, sizeof eight);
-            if (const std::uint64_t other = eight ^ 0x2020202020202020u; other != 0) {
-                return at + static_cast<std::size_t>(std::countr_zero(other) / 8);
-            }
-        }
-    }
     while (at < text.size() && text[at] == ' ') {
         ++at;
     }
     return at;
+}
+
+/// The letters a to z upper-cased, every other byte as it is.
+inline char UpperCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// Whether text begins with prefix, an upper-case text, when text is upper-cased.
+inline bool StartsWithUpperCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (UpperCase(text[i]) != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 /// True when text is empty or holds spaces (0x20) only; a tab is not a space.

@@ -15,9 +15,15 @@ LineListView::LineListView(QWidget* parent) : QAbstractItemView(parent) {
     setItemDelegate(new QStyledItemDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
     setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+void LineListView::SetItemHeight(int height) {
+    itemHeight_ = std::max(1, height);
+    updateGeometries();
+    viewport()->update();
 }
 
 int LineListView::RowCount() const {
@@ -25,11 +31,11 @@ int LineListView::RowCount() const {
 }
 
 int LineListView::FullRows() const {
-    return std::max(1, viewport()->height() / kItemHeight);
+    return std::max(1, viewport()->height() / itemHeight_);
 }
 
 int LineListView::RowAt(int y) const {
-    return y < 0 ? -1 : verticalScrollBar()->value() + y / kItemHeight;
+    return y < 0 ? -1 : verticalScrollBar()->value() + y / itemHeight_;
 }
 
 int LineListView::SelectedRow() const {
@@ -73,8 +79,8 @@ QRect LineListView::visualRect(const QModelIndex& index) const {
     if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0) {
         return {};
     }
-    const int top = (index.row() - verticalScrollBar()->value()) * kItemHeight;
-    return {0, top, viewport()->width(), kItemHeight};
+    const int top = (index.row() - verticalScrollBar()->value()) * itemHeight_;
+    return {-horizontalOffset(), top, std::max(viewport()->width(), contentWidth_), itemHeight_};
 }
 
 void LineListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -117,6 +123,7 @@ QModelIndex LineListView::indexAt(const QPoint& point) const {
 void LineListView::reset() {
     QAbstractItemView::reset();
     selectedRow_ = -1;
+    contentWidth_ = 0;
     updateGeometries();
 }
 
@@ -160,11 +167,11 @@ QModelIndex LineListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
 }
 
 int LineListView::horizontalOffset() const {
-    return 0;
+    return horizontalScrollBar()->value();
 }
 
 int LineListView::verticalOffset() const {
-    return verticalScrollBar()->value() * kItemHeight;
+    return verticalScrollBar()->value() * itemHeight_;
 }
 
 bool LineListView::isIndexHidden(const QModelIndex&) const {
@@ -200,16 +207,17 @@ QRegion LineListView::visualRegionForSelection(const QItemSelection& selection) 
         const int first = std::max(range.top(), top);
         const int last = std::min(range.bottom(), bottom);
         if (first <= last) {
-            region += QRect(0, (first - top) * kItemHeight, viewport()->width(),
-                            (last - first + 1) * kItemHeight);
+            region += QRect(0, (first - top) * itemHeight_, viewport()->width(),
+                            (last - first + 1) * itemHeight_);
         }
     }
     return region;
 }
 
 void LineListView::scrollContentsBy(int dx, int dy) {
-    // The scroll bars count rows; the viewport moves by pixels.
-    QAbstractItemView::scrollContentsBy(dx, dy * kItemHeight);
+    // The vertical scroll bar counts rows, the horizontal one pixels; the viewport moves
+    // by pixels.
+    QAbstractItemView::scrollContentsBy(dx, dy * itemHeight_);
 }
 
 void LineListView::paintEvent(QPaintEvent* event) {
@@ -237,6 +245,7 @@ void LineListView::paintEvent(QPaintEvent* event) {
             option.state |= QStyle::State_HasFocus;
         }
         itemDelegateForIndex(index)->paint(&painter, option, index);
+        NoteRowWidth(RowWidth(index));
     }
 }
 
@@ -276,8 +285,36 @@ void LineListView::updateGeometries() {
     verticalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setPageStep(rows);
     verticalScrollBar()->setRange(0, std::max(count - rows, 0));
-    horizontalScrollBar()->setRange(0, 0);
+    horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(contentWidth_ - viewport()->width(), 0));
     QAbstractItemView::updateGeometries();
+}
+
+int LineListView::RowWidth(const QModelIndex& index) const {
+    // The text's advance and the margin the style leaves on either side of an item's text:
+    // far cheaper than the delegate's size hint, which lays the text out again.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(index.data().toString()) + 2 * margin;
+}
+
+void LineListView::NoteRowWidth(int width) {
+    if (width <= contentWidth_) {
+        return;
+    }
+    contentWidth_ = width;
+    // The scroll range is not changed while the list is being drawn: a scroll bar that
+    // appears resizes the viewport under the painter.
+    if (!rangeUpdateQueued_) {
+        rangeUpdateQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                rangeUpdateQueued_ = false;
+                updateGeometries();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void LineListView::NoteSelection() {

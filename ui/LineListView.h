@@ -14,8 +14,15 @@ class LineListView : public QAbstractItemView {
 public:
     explicit LineListView(QWidget* parent = nullptr);
 
-    /// Rows are this many pixels high, whatever the font.
+    /// Rows are this many pixels high unless SetItemHeight says otherwise, whatever the font.
     static constexpr int kItemHeight = 13;
+
+    void SetItemHeight(int height);
+    int ItemHeight() const { return itemHeight_; }
+    /// How wide the widest line drawn since the list was last reset is, in pixels. The list
+    /// scrolls sideways by as much as this is wider than the list: a line is measured when
+    /// it comes into view, since measuring every line would cost more than the whole Sort.
+    int ContentWidth() const { return contentWidth_; }
 
     /// The selected row, or -1 when none is selected.
     int SelectedRow() const;
@@ -62,7 +69,13 @@ private:
     int FullRows() const;
     int RowAt(int y) const;
     void NoteSelection();
+    /// Widens the content to a drawn row's width; the scroll range follows after painting.
+    void NoteRowWidth(int width);
+    int RowWidth(const QModelIndex& index) const;
 
+    int itemHeight_ = kItemHeight;
+    int contentWidth_ = 0;
+    bool rangeUpdateQueued_ = false;
     int selectedRow_ = -1;
     bool programSelecting_ = false;
     bool showHint_ = false;

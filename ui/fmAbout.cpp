@@ -1,10 +1,11 @@
 #include "fmAbout.h"
 
 #include "Dialogs.h"
+#include "FileVersion.h"
 #include "FormFont.h"
-#include "VersionRecord.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,7 @@ const QStringList kAboutLines = {
     QStringLiteral("Kelvane"),
     QStringLiteral("                 -------"),
     QStringLiteral("Written by the Kelvane developers"),
-    QStringLiteral("https://github.com/kelvane/kelvane"),
+    QStringLiteral("Help: the README and kelvane-sort --help"),
     QString(),
     QStringLiteral("     Version 0.0.1alpha"),
 };
@@ -70,19 +71,23 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(0, 0, width(), 13);
+    const FormScale scale(font());
+    Label1->setGeometry(0, 0, width(), scale.Y(13));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(40, 15, 135, 79);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setGeometry(scale.Rect(40, 15, 135, 79));
+    // The six lines are taller than the box: a scroll bar reaches the version line.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A memo takes no tabs: Tab moves on to the button.
+    Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(kAboutLines.join(QLatin1Char('\n')));
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(70, 101, 75, 25);
+    BitBtn1->setGeometry(scale.Rect(70, 101, 75, 25));
     const QPixmap picture = TickPicture();
     QIcon tick;
     tick.addPixmap(picture.copy(0, 0, 16, 16), QIcon::Normal);
@@ -108,30 +113,27 @@ void TfrmAbout::FormCreate() {
     std::uint16_t release = 0;
     std::uint16_t build = 0;
     if (!GetBuildInfo(major, minor, release, build)) {
-        Label1->setText(QStringLiteral("Version unknown"));
+        Label1->setText(QString::fromLatin1(version::kVersionUnknown));
         return;
     }
-    Label1->setText(QStringLiteral("Version %1.%2  Release %3  Build %4")
-                        .arg(major)
-                        .arg(minor)
-                        .arg(release)
-                        .arg(build));
+    Label1->setText(QString::fromStdString(version::VersionText({major, minor, release, build})));
 }
 
 bool TfrmAbout::GetBuildInfo(std::uint16_t& major, std::uint16_t& minor, std::uint16_t& release,
                              std::uint16_t& build) {
     const QString path = ProgramFileOverride().isEmpty() ? QCoreApplication::applicationFilePath()
                                                          : ProgramFileOverride();
-    const std::variant<FileVersion, int> record = ReadFileVersion(path);
+    const std::variant<version::FileVersion, int> record =
+        version::ReadFileVersion(QFileInfo(path).filesystemFilePath());
     if (const int* error = std::get_if<int>(&record)) {
         ShowSimpleMessage(QString::number(*error));
         return false;
     }
-    const FileVersion& version = std::get<FileVersion>(record);
-    major = version[0];
-    minor = version[1];
-    release = version[2];
-    build = version[3];
+    const version::FileVersion& numbers = std::get<version::FileVersion>(record);
+    major = numbers[0];
+    minor = numbers[1];
+    release = numbers[2];
+    build = numbers[3];
     return true;
 }
 

@@ -75,7 +75,7 @@ const QStringList& TfrmHelp::HelpLines() {
         QStringLiteral("and suggestions for improvements."),
         QString(),
         QStringLiteral("The Kelvane developers"),
-        QStringLiteral("https://github.com/kelvane/kelvane"),
+        QStringLiteral("More help: the README and kelvane-sort --help"),
     };
     return kLines;
 }
@@ -89,15 +89,18 @@ TfrmHelp::TfrmHelp(QWidget* owner) : QDialog(owner) {
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(16, 16, 401, 361);
+    const FormScale scale(font());
+    Memo1->setGeometry(scale.Rect(16, 16, 401, 361));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A memo takes no tabs: Tab moves on to the button.
+    Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(HelpLines().join(QLatin1Char('\n')));
 
     Button1 = new QPushButton(QStringLiteral("&Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(204, 392, 75, 25);
+    Button1->setGeometry(scale.Rect(204, 392, 75, 25));
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TfrmHelp::Button1Click);

@@ -4,6 +4,7 @@
 #include "LineListModel.h"
 #include "LineListView.h"
 #include "MenuShortcutGuard.h"
+#include "PaneAnchors.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -39,10 +40,12 @@ QFrame* MakePanel(const QString& name, QWidget* parent) {
     return panel;
 }
 
-QLabel* MakeLabel(const QString& name, QWidget* pane, int left, int top) {
+// Labels keep their distance from the pane's right edge, beside the list that stretches.
+QLabel* MakeLabel(const QString& name, PaneAnchors& anchors, QWidget* pane, QPoint place) {
     auto* label = new QLabel(pane);
     label->setObjectName(name);
-    label->move(left, top);
+    label->move(place);
+    anchors.Anchor(*label, PaneAnchors::Right | PaneAnchors::Top);
     return label;
 }
 
@@ -75,13 +78,15 @@ TfrmKelvane::TfrmKelvane(QWidget* parent) : QMainWindow(parent) {
 
     new MenuShortcutGuard(this, {Open1->shortcut(), Close1->shortcut(), Sort1->shortcut()});
 
-    resize(kClientWidth, kPanesHeight + menuBar()->sizeHint().height());
+    const FormScale scale(font());
+    resize(scale.X(kClientWidth), scale.Y(kPanesHeight) + menuBar()->sizeHint().height());
     CentreOnScreen();
 }
 
 TfrmKelvane::~TfrmKelvane() = default;
 
 void TfrmKelvane::CreatePanes() {
+    const FormScale scale(font());
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,48 +94,64 @@ void TfrmKelvane::CreatePanes() {
     Panel1 = MakePanel(QStringLiteral("Panel1"), client);
     Panel2 = MakePanel(QStringLiteral("Panel2"), client);
     Panel3 = MakePanel(QStringLiteral("Panel3"), client);
-    Panel1->setFixedHeight(kEdgePaneHeight);
-    Panel3->setFixedHeight(kEdgePaneHeight);
+    Panel1->setFixedHeight(scale.Y(kEdgePaneHeight));
+    Panel3->setFixedHeight(scale.Y(kEdgePaneHeight));
     layout->addWidget(Panel1);
     layout->addWidget(Panel2, 1);
     layout->addWidget(Panel3);
     setCentralWidget(client);
 
-    const auto makeList = [this](const QString& name, QFrame* pane, LineListModel* model,
-                                 const QRect& geometry) {
+    const int paneWidth = scale.X(kClientWidth);
+    const int middleHeight = scale.Y(kPanesHeight) - 2 * scale.Y(kEdgePaneHeight);
+    auto& anchors1 = *new PaneAnchors(*Panel1, {paneWidth, scale.Y(kEdgePaneHeight)});
+    auto& anchors2 = *new PaneAnchors(*Panel2, {paneWidth, middleHeight});
+    auto& anchors3 = *new PaneAnchors(*Panel3, {paneWidth, scale.Y(kEdgePaneHeight)});
+
+    // The lists take whatever the window grows by; the index list also takes the height
+    // the middle pane gains.
+    const auto makeList = [&](const QString& name, QFrame* pane, PaneAnchors& anchors,
+                              LineListModel* model, int width, int height) {
         auto* list = new LineListView(pane);
         list->setObjectName(name);
-        list->setGeometry(geometry);
+        list->setGeometry(scale.Rect(3, 2, width, height));
+        list->SetItemHeight(scale.Y(LineListView::kItemHeight));
         list->setModel(model);
+        anchors.Anchor(*list, PaneAnchors::Left | PaneAnchors::Right | PaneAnchors::Top |
+                                  (pane == Panel2 ? PaneAnchors::Bottom : 0));
         return list;
     };
-    ListBox1 = makeList(QStringLiteral("ListBox1"), Panel1, sourceModel_, {3, 2, 370, 139});
-    ListBox2 = makeList(QStringLiteral("ListBox2"), Panel2, indexModel_, {3, 2, 369, 140});
-    ListBox3 = makeList(QStringLiteral("ListBox3"), Panel3, sortedModel_, {3, 2, 368, 140});
+    ListBox1 = makeList(QStringLiteral("ListBox1"), Panel1, anchors1, sourceModel_, 370, 139);
+    ListBox2 = makeList(QStringLiteral("ListBox2"), Panel2, anchors2, indexModel_, 369, 140);
+    ListBox3 = makeList(QStringLiteral("ListBox3"), Panel3, anchors3, sortedModel_, 368, 140);
     ListBox1->SetShowHint(true);
     ListBox3->SetShowHint(true);
     connect(ListBox1, &LineListView::UserSelected, this, &TfrmKelvane::ListBox1Click);
     connect(ListBox2, &LineListView::UserSelected, this, &TfrmKelvane::ListBox2Click);
     connect(ListBox3, &LineListView::UserSelected, this, &TfrmKelvane::ListBox3Click);
 
-    Label1 = MakeLabel(QStringLiteral("Label1"), Panel1, 400, 21);
-    Label5 = MakeLabel(QStringLiteral("Label5"), Panel1, 400, 80);
-    Label2 = MakeLabel(QStringLiteral("Label2"), Panel2, 400, 21);
-    Label4 = MakeLabel(QStringLiteral("Label4"), Panel2, 400, 95);
-    Label3 = MakeLabel(QStringLiteral("Label3"), Panel3, 400, 21);
-    Label6 = MakeLabel(QStringLiteral("Label6"), Panel3, 400, 80);
+    const QPoint countPlace(scale.X(400), scale.Y(21));
+    const QPoint instructionPlace(scale.X(400), scale.Y(80));
+    Label1 = MakeLabel(QStringLiteral("Label1"), anchors1, Panel1, countPlace);
+    Label5 = MakeLabel(QStringLiteral("Label5"), anchors1, Panel1, instructionPlace);
+    Label2 = MakeLabel(QStringLiteral("Label2"), anchors2, Panel2, countPlace);
+    Label4 = MakeLabel(QStringLiteral("Label4"), anchors2, Panel2, {scale.X(400), scale.Y(95)});
+    Label3 = MakeLabel(QStringLiteral("Label3"), anchors3, Panel3, countPlace);
+    Label6 = MakeLabel(QStringLiteral("Label6"), anchors3, Panel3, instructionPlace);
     SetLabel(Label5, kInstruction);
     SetLabel(Label6, kInstruction);
     Label4->setWordWrap(true);
     Label4->setText(kIndexInstruction);
-    Label4->resize(216, Label4->heightForWidth(216));
+    Label4->resize(scale.X(216), Label4->heightForWidth(scale.X(216)));
 
     Memo1 = new QPlainTextEdit(Panel2);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(376, 4, 257, 138);
+    Memo1->setGeometry(scale.Rect(376, 4, 257, 138));
+    anchors2.Anchor(*Memo1, PaneAnchors::Right | PaneAnchors::Top | PaneAnchors::Bottom);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the sorted list, as Shift+Tab moves back, rather than typing a tab.
+    Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(QStringLiteral("Memo1"));
     Memo1->hide();
     Memo1->raise();
@@ -178,9 +199,10 @@ void TfrmKelvane::CentreOnScreen() {
         return;
     }
     // Where the window is larger than the screen it starts at the screen's edge.
+    const FormScale scale(font());
     const QRect area = screen->availableGeometry();
-    move(area.left() + std::max(0, (area.width() - kOuterWidth) / 2),
-         area.top() + std::max(0, (area.height() - kOuterHeight) / 2));
+    move(area.left() + std::max(0, (area.width() - scale.X(kOuterWidth)) / 2),
+         area.top() + std::max(0, (area.height() - scale.Y(kOuterHeight)) / 2));
 }
 
 void TfrmKelvane::showEvent(QShowEvent* event) {

@@ -10,7 +10,9 @@
 #include "fmHelp.h"
 #include "fmKelvane.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +27,16 @@ namespace {
 
 int IndexField(const LineList& index, int row, int field) {
     return IndexEntry::NumberField(index.View(row), field);
+}
+
+// Qt's own file dialog leaves its file name completion popup open when Enter accepts the
+// dialog while the popup shows, and the popup then keeps the keyboard from the main window.
+void CloseCompletionPopups(const QDialog& dialog) {
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+        if (QAbstractItemView* popup = completer->popup(); popup->isVisible()) {
+            popup->hide();
+        }
+    }
 }
 
 } // namespace
@@ -51,7 +63,10 @@ void TfrmKelvane::Open1Click() {
         return;
     }
     RunCommand([this] {
-        if (ModalSeam::Exec(*OpenDialog1) != QDialog::Accepted) {
+        const int answer = ModalSeam::Exec(*OpenDialog1);
+        CloseCompletionPopups(*OpenDialog1);
+        activateWindow();
+        if (answer != QDialog::Accepted) {
             return;
         }
         const QStringList chosen = OpenDialog1->selectedFiles();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "MemoryAdvice.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -14,7 +12,7 @@ namespace kelvane {
 /// lines takes each new line at its place without shifting the others.
 template <typename T> class BlockVector {
 public:
-    using Items = std::vector<T, HugePageAllocator<T>>;
+    using Items = std::vector<T>;
 
     std::size_t Size() const { return size_; }
     const T& operator[](std::size_t at) const {
@@ -54,24 +52,6 @@ public:
         blocks_.clear();
         starts_.clear();
         size_ = 0;
-    }
-    /// The items in order, as one vector.
-    Items All() const {
-        Items items;
-        items.reserve(size_);
-        for (const Items& block : blocks_) {
-            items.insert(items.end(), block.begin(), block.end());
-        }
-        return items;
-    }
-    /// Replaces the items by these.
-    void Assign(Items items) {
-        Clear();
-        size_ = items.size();
-        if (size_ > 0) {
-            starts_.push_back(0);
-            blocks_.push_back(std::move(items));
-        }
     }
 
 private:

@@ -72,13 +72,4 @@ private:
     }
 };
 
-/// A hint that the bytes at data will soon be read; it changes nothing else.
-inline void PrefetchForRead(const void* data) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(data, 0, 3);
-#else
-    (void)data;
-#endif
-}
-
 } // namespace kelvane

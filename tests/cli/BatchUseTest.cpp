@@ -1,9 +1,12 @@
 // kelvane-sort as projects use it: checks and diffs in CI, whole folders, files sorted side by
 // side, and standard input as an editor filter.
+#include "Diff.h"
 #include "KelvaneSortFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace kelvane {
@@ -74,6 +77,38 @@ TEST_F(BatchUseTest, DiffShowsTheMovedUnitsAndWritesNothing) {
     EXPECT_NE(run.out.find("\n+procedure TSquare.Draw;\r\n"), std::string::npos);
     EXPECT_EQ(run.out.find("InOrder.pas"), std::string::npos) << "a unit in order has no diff";
     EXPECT_EQ(FilesBelowSrc(), untouched);
+}
+
+// PATH for the programs started while it lives; the earlier one comes back after.
+class ScopedPath {
+public:
+    explicit ScopedPath(const std::string& path) : earlier_(std::getenv("PATH")) {
+        ::setenv("PATH", path.c_str(), 1);
+    }
+    ~ScopedPath() {
+        if (earlier_) {
+            ::setenv("PATH", earlier_->c_str(), 1);
+        } else {
+            ::unsetenv("PATH");
+        }
+    }
+    ScopedPath(const ScopedPath&) = delete;
+    ScopedPath& operator=(const ScopedPath&) = delete;
+
+private:
+    std::optional<std::string> earlier_;
+};
+
+// The diff is made in-process, so a machine without diff(1), or without any program on
+// PATH, gets it all the same.
+TEST_F(BatchUseTest, DiffNeedsNoOtherProgram) {
+    const test::TempFolder noPrograms;
+    const ScopedPath path(noPrograms.Path().string());
+    const ProgramRun run = Sort({"--diff", Src("forms/Shapes.pas")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, cli::UnifiedDiff(Src("forms/Shapes.pas"), test::LinesOf(test::kShapes),
+                                        test::LinesOf(test::kShapesSorted)));
 }
 
 TEST_F(BatchUseTest, SideBySideRunsReportInTheOrderGiven) {

@@ -36,6 +36,12 @@ protected:
     /// the file `input` when one is named.
     ProgramRun Sort(const std::vector<std::string>& arguments,
                     const std::string& input = "/dev/null") const {
+        return Run(KELVANE_SORT, arguments, input);
+    }
+
+    /// Runs the program file at `program` as Sort runs the one built alongside the tests.
+    ProgramRun Run(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& input = "/dev/null") const {
         const std::string outPath = streams / "out";
         const std::string errPath = streams / "err";
         const pid_t child = ::fork();
@@ -47,12 +53,12 @@ protected:
                 ::dup2(err, 2) < 0) {
                 ::_exit(127);
             }
-            std::vector<char*> argv{const_cast<char*>(KELVANE_SORT)};
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& argument : arguments) {
                 argv.push_back(const_cast<char*>(argument.c_str()));
             }
             argv.push_back(nullptr);
-            ::execv(KELVANE_SORT, argv.data());
+            ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
         int status = 0;

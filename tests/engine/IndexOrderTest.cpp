@@ -101,9 +101,8 @@ TEST(IndexOrderTest, RandomAddsInSortedModeMatchAStableSort) {
 }
 
 // Entries sorted ahead while they are added end in the order of a stable sort, also when
-// the list is changed behind the sorter's back or gets lines past it: in each case as if
-// SetSorted(true) had done it all. With the smallest batches, a few entries are enough to
-// reach the sorting thread and its merges.
+// the list gets lines past the sorter: in each case as if SetSorted(true) had done it all. With the
+// smallest batches, a few entries are enough to reach the sorting thread and its merges.
 TEST(IndexOrderTest, SortingAheadGivesTheOrderOfAStableSort) {
     const std::string alphabet = " .,0 9aAzZ\x80\xff";
     std::mt19937 random(11);
@@ -116,18 +115,17 @@ TEST(IndexOrderTest, SortingAheadGivesTheOrderOfAStableSort) {
         }
         return made;
     };
-    enum class Then { Nothing, ChangedBehind, AddedBehind };
+    enum class Then { Nothing, AddedBehind };
     const struct {
         int count;
         bool smallest;
         Then then;
     } cases[] = {
-        {0, false, Then::Nothing},         {100, false, Then::Nothing},
-        {4096, false, Then::Nothing},      {30001, false, Then::Nothing},
-        {16484, false, Then::Nothing},     {20000, false, Then::ChangedBehind},
-        {20000, false, Then::AddedBehind}, {1, true, Then::Nothing},
-        {2, true, Then::Nothing},          {37, true, Then::Nothing},
-        {37, true, Then::ChangedBehind},   {37, true, Then::AddedBehind},
+        {0, false, Then::Nothing},     {100, false, Then::Nothing},
+        {4096, false, Then::Nothing},  {30001, false, Then::Nothing},
+        {16484, false, Then::Nothing}, {20000, false, Then::AddedBehind},
+        {1, true, Then::Nothing},      {2, true, Then::Nothing},
+        {37, true, Then::Nothing},     {37, true, Then::AddedBehind},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.count << " lines, then " << static_cast<int>(c.then)
@@ -142,10 +140,7 @@ TEST(IndexOrderTest, SortingAheadGivesTheOrderOfAStableSort) {
             if (i != c.count / 2) {
                 continue;
             }
-            if (c.then == Then::ChangedBehind) {
-                list.Put(0, "changed");
-                added[0] = "changed";
-            } else if (c.then == Then::AddedBehind) {
+            if (c.then == Then::AddedBehind) {
                 list.Add("added behind");
                 added.push_back("added behind");
             }

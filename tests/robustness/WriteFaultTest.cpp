@@ -44,6 +44,8 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
     const unsigned long long sortedSize = check::CrLfText(unit).size();
     const std::string refused = "unit U;\n\nimplementation\n\nprocedure A;\nbegin\nend;\n"
                                 "\n// lost\nend.\n";
+    // Rows without options name RunOptions{}: for a bare {} GCC 12 at -O3 reports the
+    // options' path as maybe used uninitialized when the table is destroyed.
     const std::vector<Fault> faults = {
         {"file-size limit 0", unit, WithFileSizeLimit(0), {}, 2, "Stream write error"},
         {"file-size limit 1", unit, WithFileSizeLimit(1), {}, 2, "Stream write error"},
@@ -65,15 +67,20 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
          {"--stdout"},
          2,
          "Stream write error"},
-        {"size check fails", refused, {}, {}, 1, "\nThe input and sorted file sizes"},
+        {"size check fails", refused, RunOptions{}, {}, 1, "\nThe input and sorted file sizes"},
         // Long enough to be written while it is assembled: the check still decides.
         {"size check fails on a large unit",
          unit.substr(0, unit.size() - 5) + "// lost\nend.\n",
-         {},
+         RunOptions{},
          {},
          1,
          "\nThe input and sorted file sizes"},
-        {"no end line", "unit U;\n", {}, {}, 2, "No line beginning with \"end.\" was found"},
+        {"no end line",
+         "unit U;\n",
+         RunOptions{},
+         {},
+         2,
+         "No line beginning with \"end.\" was found"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);

@@ -134,6 +134,44 @@ private slots:
         QCOMPARE(view_->TopRow(), -1);
         QCOMPARE(view_->verticalScrollBar()->maximum(), 0);
     }
+
+    void longLinesScrollSideways() {
+        const std::string code(40, 'x');
+        const std::string wide = "  Result := " + code + code + code + ";";
+        Fill(3);
+        QCOMPARE(view_->horizontalScrollBar()->maximum(), 0);
+
+        // A long line comes into view: once drawn, the list scrolls sideways.
+        lines_.Add(wide);
+        model_->SyncAdded();
+        const int textWidth = view_->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+        QTRY_VERIFY(view_->ContentWidth() >= textWidth);
+        QTRY_VERIFY(view_->horizontalScrollBar()->isVisible());
+        QCOMPARE(view_->horizontalScrollBar()->maximum(),
+                 view_->ContentWidth() - view_->viewport()->width());
+
+        // Scrolled to the end, the line's end is in view and the rows move with it.
+        view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->maximum());
+        const QRect row = view_->visualRect(model_->index(3, 0));
+        QCOMPARE(row.left(), -view_->horizontalScrollBar()->maximum());
+        QVERIFY(row.right() < view_->viewport()->width() + 1);
+        QCOMPARE(view_->indexAt(QPoint(5, row.center().y())).row(), 3);
+
+        // A long line below the rows in view counts once it is scrolled into view.
+        Fill(100);
+        lines_.Put(60, wide);
+        QTest::qWait(50);
+        QVERIFY(view_->ContentWidth() < textWidth);
+        view_->SetTopRow(55);
+        QTRY_VERIFY(view_->ContentWidth() >= textWidth);
+        QTRY_VERIFY(view_->horizontalScrollBar()->maximum() > 0);
+
+        // Emptied, nothing is left to scroll sideways.
+        lines_.Clear();
+        model_->Reset();
+        QCOMPARE(view_->horizontalScrollBar()->maximum(), 0);
+        QTRY_VERIFY(!view_->horizontalScrollBar()->isVisible());
+    }
 };
 
 QTEST_MAIN(TestLineListView)

@@ -8,8 +8,10 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QtEndian>
 
 #include <cerrno>
@@ -104,14 +106,29 @@ private slots:
         TfrmAbout::SetProgramFile(QStringLiteral(KELVANE_PROGRAM));
         TfrmAbout frmAbout(nullptr);
         QCOMPARE(frmAbout.windowTitle(), QStringLiteral("frmAbout"));
-        QCOMPARE(
-            frmAbout.Memo1->toPlainText().split(QLatin1Char('\n')),
-            (QStringList{"Kelvane", "                 -------", "Written by the Kelvane developers",
-                         "https://github.com/kelvane/kelvane", "", "     Version 0.0.1alpha"}));
+        QCOMPARE(frmAbout.Memo1->toPlainText().split(QLatin1Char('\n')),
+                 (QStringList{
+                     "Kelvane", "                 -------", "Written by the Kelvane developers",
+                     "Help: the README and kelvane-sort --help", "", "     Version 0.0.1alpha"}));
         QCOMPARE(frmAbout.BitBtn1->text(), QStringLiteral("OK"));
         QVERIFY(!frmAbout.BitBtn1->isDefault());
         QVERIFY(!frmAbout.BitBtn1->autoDefault());
         QCOMPARE(frmAbout.Label1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    }
+
+    void memoShowsItsWholeTextWithAScrollBar() {
+        TfrmAbout::SetProgramFile(QStringLiteral(KELVANE_PROGRAM));
+        TfrmAbout frmAbout(nullptr);
+        frmAbout.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frmAbout));
+        // The six lines are taller than the box, so a scroll bar brings the version line in.
+        QScrollBar* bar = frmAbout.Memo1->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        bar->setValue(bar->maximum());
+        QTextCursor end(frmAbout.Memo1->document());
+        end.movePosition(QTextCursor::End);
+        QVERIFY(frmAbout.Memo1->cursorRect(end).bottom() < frmAbout.Memo1->viewport()->height());
+        QVERIFY(frmAbout.Memo1->tabChangesFocus());
     }
 
     void okClosesAndEscDoesNot() {

@@ -1,9 +1,14 @@
 // The Help window: its fixed text, placement and Close button.
 #include "fmHelp.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 
 using namespace kelvane::ui;
 
@@ -19,8 +24,8 @@ private slots:
         QCOMPARE(lines, TfrmHelp::HelpLines());
         QCOMPARE(lines.size(), 51);
         QCOMPARE(lines.first(), QStringLiteral("Kelvane, version 0.0.2 beta, January 1998"));
-        QCOMPARE(lines.mid(49),
-                 (QStringList{"The Kelvane developers", "https://github.com/kelvane/kelvane"}));
+        QCOMPARE(lines.mid(49), (QStringList{"The Kelvane developers",
+                                             "More help: the README and kelvane-sort --help"}));
         QList<int> endingInSpace;
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].endsWith(QLatin1Char(' '))) {
@@ -29,6 +34,24 @@ private slots:
         }
         QCOMPARE(endingInSpace, (QList<int>{3, 6, 13, 16, 34, 38, 42}));
         QCOMPARE(frmHelp.Button1->text(), QStringLiteral("&Close"));
+    }
+
+    void memoShowsItsWholeTextWithoutBreakingLines() {
+        TfrmHelp frmHelp(nullptr);
+        frmHelp.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frmHelp));
+        QPlainTextEdit* memo = frmHelp.Memo1;
+        QScrollBar* bar = memo->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        bar->setValue(bar->maximum());
+        QTextCursor end(memo->document());
+        end.movePosition(QTextCursor::End);
+        QVERIFY(memo->cursorRect(end).bottom() < memo->viewport()->height());
+        // At the default size every line of the text fits the box's width: none wraps.
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+            memo->document()->documentLayout()->blockBoundingRect(block); // lays it out
+            QCOMPARE(block.layout()->lineCount(), 1);
+        }
     }
 
     void closeButtonClosesAndEscDoesNot() {

@@ -1,6 +1,7 @@
-#include "VersionRecord.h"
-
-#include <QFile>
+// The version record of an ELF program file: a section of its own, found through the
+// section headers, so that a packaging tool can replace it without relinking.
+#include "ElfVersionRecord.h"
+#include "FileVersion.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,13 +11,13 @@
 #include <string>
 #include <unistd.h>
 
-namespace kelvane::ui {
+namespace kelvane::version {
 namespace {
 
 class File {
 public:
-    explicit File(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    explicit File(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~File() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -100,7 +101,9 @@ std::variant<FileVersion, int> ReadFromElf(const File& file) {
 
 } // namespace
 
-std::variant<FileVersion, int> ReadFileVersion(const QString& path) {
+// Failures are errno numbers: the open or read error, ENOEXEC for a file that is no ELF
+// program, ENODATA for one without the record.
+std::variant<FileVersion, int> ReadFileVersion(const std::filesystem::path& path) {
     const File file(path);
     if (!file.IsOpen()) {
         return errno;
@@ -122,4 +125,9 @@ std::variant<FileVersion, int> ReadFileVersion(const QString& path) {
     }
 }
 
-} // namespace kelvane::ui
+// The link names the program file even after it has been renamed or replaced on disk.
+std::filesystem::path RunningProgramFile() {
+    return "/proc/self/exe";
+}
+
+} // namespace kelvane::version

@@ -1,0 +1,28 @@
+# cpack -G DEB in a build folder makes kelvane_<version>_<arch>.deb from the install rules:
+# the window, kelvane-sort, its manual page, the desktop entry and the icon, under /usr.
+set(CPACK_PACKAGE_NAME kelvane)
+# All four parts, as the version record and About give them.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kelvane developers")
+set(CPACK_PACKAGE_CONTACT "Kelvane developers <https://github.com/kelvane/kelvane/issues>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puts the code units of Object Pascal units in order")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/kelvane/kelvane")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+# CPack puts the summary above it as the package's one-line description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Kelvane sorts the implementation section of an Object Pascal unit (Delphi,
+Free Pascal, Lazarus): it finds the code units by plain text rules, orders
+them by object, kind and name, and writes the sorted copy beside the input,
+but only when a check proves that it holds exactly the input's lines.
+.
+This package holds the Kelvane window and kelvane-sort, its command-line
+companion for many files at once, CI checks, diffs and editor filters.")
+# The libraries the programs link are found from the programs themselves (dpkg-shlibdeps,
+# from dpkg-dev), so the dependencies follow whatever Qt and C++ library they were built with.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)

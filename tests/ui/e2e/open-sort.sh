@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Drives the real window as a person does, on a display of its own: Ctrl+O, the unit's path
+# typed into the open dialog and Enter, Ctrl+S, Enter on the message. Then the written
+# file must hold the expected bytes and the caption must name the unit.
+#   open-sort.sh PROGRAM UNIT EXPECTED
+set -euo pipefail
+program=$1
+unit=$2
+expected=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+
+work="$xsession_dir/work folder"
+mkdir -p "$work"
+cp "$unit" "$work/"
+input="$work/$(basename "$unit")"
+
+"$program" >"$xsession_dir/program.log" 2>&1 &
+program_pid=$!
+xsession_pids+=("$program_pid")
+fail() {
+    echo "FAILED: $*" >&2
+    # The screen as it was, for whoever looks into the failure.
+    if command -v import >/dev/null && import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
+        echo "screen saved as $PWD/e2e-failure.png" >&2
+    fi
+    echo "program output:" >&2
+    cat "$xsession_dir/program.log" >&2
+    exit 1
+}
+
+wait_for_window '^Kelvane$' >/dev/null || fail "the main window did not come up"
+wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
+
+xdotool key ctrl+o
+wait_for_window '^Open$' >/dev/null || fail "Ctrl+O showed no open dialog"
+wait_for_focus '^Open$' || fail "the open dialog did not get the keyboard"
+xdotool type --delay 20 "$input"
+xdotool key Return
+wait_for_window "^Kelvane - $input\$" >/dev/null || fail "the caption does not name the unit"
+wait_for_no_window '^Open$' || fail "the open dialog stayed"
+wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back to the main window"
+
+xdotool key ctrl+s
+wait_for_window '^Information$' >/dev/null || fail "Ctrl+S gave no message"
+wait_for_focus '^Information$' || fail "the message did not get the keyboard"
+xdotool key Return
+wait_for_no_window '^Information$' || fail "Enter did not close the message"
+
+cmp "$expected" "$input - sorted" || fail "the sorted file is not as expected"
+caption=$(xdotool getwindowname "$(window_named '^Kelvane - ')")
+[ "$caption" = "Kelvane - $input" ] || fail "caption is '$caption'"
+
+# File, Exit ends the program cleanly.
+menu_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -gt 1 ]; }
+xdotool key alt+f
+wait_until 20 menu_open || fail "Alt+F opened no menu"
+xdotool key x
+program_ended() { ! kill -0 "$program_pid"; }
+wait_until 20 program_ended || fail "File, Exit did not end the program"
+status=0
+wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "open-sort: 1 passed, 0 failed"

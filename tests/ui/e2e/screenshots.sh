@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the real window, driven as a person drives it on a display
+# of its own: after Open, after Sort, while browsing an entry, About and Help.
+#   screenshots.sh PROGRAM UNIT FOLDER
+set -euo pipefail
+program=$1
+unit=$2
+folder=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+command -v import >/dev/null || { echo "import is missing: apt-get install imagemagick" >&2; exit 1; }
+
+mkdir -p "$folder"
+# A folder of a fixed name, as the captions show it.
+work="${TMPDIR:-/tmp}/kelvane-units"
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"; xsession_stop' EXIT
+cp "$unit" "$work/"
+input="$work/$(basename "$unit")"
+
+"$program" >"$xsession_dir/program.log" 2>&1 &
+program_pid=$!
+xsession_pids+=("$program_pid")
+fail() {
+    echo "FAILED: $*" >&2
+    # The screen as it was, for whoever looks into the failure.
+    if command -v import >/dev/null && import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
+        echo "screen saved as $PWD/e2e-failure.png" >&2
+    fi
+    cat "$xsession_dir/program.log" >&2
+    exit 1
+}
+
+# A window with its frame, in at most 256 colours: the pictures stay small.
+shoot() {
+    import -frame -window "$1" "PNG8:$folder/$2.png"
+    echo "$folder/$2.png"
+}
+
+main=$(wait_for_window '^Kelvane$') || fail "the main window did not come up"
+wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
+
+xdotool key ctrl+o
+wait_for_focus '^Open$' || fail "Ctrl+O showed no open dialog"
+xdotool type --delay 20 "$input"
+xdotool key Return
+wait_for_window "^Kelvane - " >/dev/null || fail "Open did not load the unit"
+wait_for_no_window '^Open$' || fail "the open dialog stayed"
+shoot "$main" open
+
+xdotool key ctrl+s
+wait_for_focus '^Information$' || fail "Ctrl+S gave no message"
+xdotool key Return
+wait_for_no_window '^Information$' || fail "Enter did not close the message"
+shoot "$main" sort
+
+# The index list's second entry, clicked: the panes' lists show that code unit. The index
+# pane starts 144 pixels below the menu bar; its rows are 13 pixels high.
+xdotool mousemove --window "$main" 60 188 click 1
+xdotool mousemove --window "$main" 600 400
+sleep 0.5 # the lists repaint
+shoot "$main" browse
+
+xdotool key alt+h
+menu_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -gt 1 ]; }
+wait_until 20 menu_open || fail "Alt+H opened no menu"
+xdotool key a
+about=$(wait_for_window '^frmAbout$') || fail "Help, About showed no window"
+sleep 0.3 # the window draws itself once mapped
+shoot "$about" about
+xdotool key Tab space
+wait_for_no_window '^frmAbout$' || fail "OK did not close About"
+
+xdotool key alt+h
+wait_until 20 menu_open || fail "Alt+H opened no menu"
+xdotool key c
+help=$(wait_for_window '^Kelvane Help$') || fail "Help, Contents showed no window"
+sleep 0.3
+shoot "$help" help
+xdotool key Tab space
+wait_for_no_window '^Kelvane Help$' || fail "Close did not close Help"

@@ -1,0 +1,103 @@
+# A display of our own for driving the real window: Xvfb with the openbox window manager,
+# and the waits that the scripts beside this one share. Source it; it sets DISPLAY and
+# cleans up when the sourcing script exits.
+
+for tool in Xvfb openbox xdotool xprop; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$tool is missing: bash tools/dev test installs it" >&2
+        exit 1
+    fi
+done
+
+xsession_dir=$(mktemp -d)
+xsession_pids=()
+
+xsession_stop() {
+    local pid
+    for pid in "${xsession_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${xsession_pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$xsession_dir"
+}
+trap xsession_stop EXIT
+
+# Xvfb picks a free display itself and writes its number to the given descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$xsession_dir/display" >"$xsession_dir/xvfb.log" 2>&1 &
+xsession_pids+=($!)
+
+# Polls a command every tenth of a second until it succeeds, for at most $1 seconds.
+wait_until() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 10))
+    while ! "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        if [ "$tries" -le 0 ]; then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+display_known() { [ -s "$xsession_dir/display" ]; }
+if ! wait_until 20 display_known; then
+    echo "Xvfb did not start:" >&2
+    cat "$xsession_dir/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$xsession_dir/display")"
+export XDG_RUNTIME_DIR="$xsession_dir"
+export QT_QPA_PLATFORM=xcb
+
+HOME="$xsession_dir" openbox >"$xsession_dir/openbox.log" 2>&1 &
+xsession_pids+=($!)
+# A window manager announces itself on the root window once it manages the screen.
+manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+if ! wait_until 20 manager_running; then
+    echo "openbox did not start:" >&2
+    cat "$xsession_dir/openbox.log" >&2
+    exit 1
+fi
+
+# The id of the visible window whose title matches the regular expression $1.
+window_named() { xdotool search --onlyvisible --name "$1" | head -n1 | grep .; }
+
+# Waits until a window titled $1 (a regular expression) is shown, and prints its id.
+wait_for_window() {
+    if ! wait_until "${2:-60}" window_named "$1"; then
+        echo "no window titled '$1' came up; shown now:" >&2
+        list_windows >&2
+        return 1
+    fi
+    window_named "$1"
+}
+
+# Waits until no window titled $1 (a regular expression) is shown.
+window_gone() { ! window_named "$1"; }
+wait_for_no_window() {
+    if ! wait_until "${2:-60}" window_gone "$1"; then
+        echo "the window titled '$1' stayed; shown now:" >&2
+        list_windows >&2
+        return 1
+    fi
+}
+
+list_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "  $id: $(xdotool getwindowname "$id")"
+    done
+}
+
+# Waits until the window with keyboard focus is titled $1 (a regular expression).
+focused_window_is() { xdotool getwindowfocus getwindowname | grep -Eq "$1"; }
+wait_for_focus() {
+    if ! wait_until "${2:-60}" focused_window_is "$1"; then
+        echo "the keyboard did not reach '$1'; it is at: $(xdotool getwindowfocus getwindowname)" >&2
+        return 1
+    fi
+}
