@@ -135,23 +135,9 @@ int IndexEntry::NumberField(std::string_view entry, int n) {
 }
 
 IndexEntry::UnitLines IndexEntry::LinesOf(std::string_view entry) {
-    // A byte at a time: an entry is short, and a padded copy of it for a wider look would
-    // be read back before its stores are done.
-    std::string_view words[2];
-    int word = 0;
-    for (std::size_t at = 0; at < entry.size() && word < 5;) {
-        if (entry[at] == ' ') {
-            ++at;
-            continue;
-        }
-        const std::size_t end = std::min(entry.find(' ', at), entry.size());
-        if (++word >= 4) {
-            words[word - 4] = entry.substr(at, end - at);
-        }
-        at = end;
-    }
-    const int first = ParseInteger(words[0]);
-    return {first, ParseInteger(words[1])};
+    const auto [first, last] = TwoWordsView(entry, 4);
+    const int firstLine = ParseInteger(first);
+    return {firstLine, ParseInteger(last)};
 }
 
 } // namespace kelvane

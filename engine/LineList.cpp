@@ -282,20 +282,16 @@ void LineList::SetSortedInOrder(const LineOrder& order) {
 
 void LineList::PutInOrder(const LineOrder* order) {
     OwnLines();
-    const std::size_t count = rows_.Size();
+    // A flat copy to gather from: a row looked up in its block costs a search apiece.
+    const std::vector<LineSpan> rows = rows_.Flat();
     LineOrder sorted;
-    if (!order || !HoldsEachOnce(*order, count)) {
-        std::vector<LineSpan> rows;
-        rows.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            rows.push_back(rows_[i]);
-        }
-        sorted = CollationOrder(bytes_.data(), rows.data(), count);
+    if (!order || !HoldsEachOnce(*order, rows.size())) {
+        sorted = CollationOrder(bytes_.data(), rows.data(), rows.size());
         order = &sorted;
     }
     BlockVector<LineSpan> ordered;
     for (const std::uint32_t at : *order) {
-        ordered.PushBack(rows_[at]);
+        ordered.PushBack(rows[at]);
     }
     rows_ = std::move(ordered);
 }

@@ -126,6 +126,11 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
     assembler.CopyRange(0, state.FirstUnitStart - 1);
     std::string placed;
     for (int position = 0; position < job.Index.Count(); ++position) {
+        if (position + 16 < job.Index.Count()) {
+            const std::string_view ahead = job.Index.View(position + 16);
+            __builtin_prefetch(ahead.data());
+            __builtin_prefetch(ahead.data() + ahead.size());
+        }
         const IndexEntry::UnitLines lines = IndexEntry::LinesOf(job.Index.View(position));
         state.UnitStart = lines.first;
         state.UnitEnd = lines.last;

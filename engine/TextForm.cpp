@@ -61,12 +61,23 @@ bool StreamedText::Finish() {
     return written_;
 }
 
+// The runs come in sorted order, scattered over the text: each is asked of memory a few
+// runs before it is copied, its place in the line table a few runs before that.
 void StreamedText::Write() {
+    constexpr std::size_t kTextAhead = 4;
+    constexpr std::size_t kPlaceAhead = 8;
+    const LineSpan* const places = text_->LineSpans();
     TextFormWriter writer(fd_);
     bool written = true;
     while (const auto runs = queue_.Pop()) {
-        for (const Run run : *runs) {
-            written = written && writer.Lines(*text_, run.first, run.count);
+        for (std::size_t i = 0; i < runs->size() && written; ++i) {
+            if (i + kPlaceAhead < runs->size()) {
+                __builtin_prefetch(places + (*runs)[i + kPlaceAhead].first);
+            }
+            if (i + kTextAhead < runs->size()) {
+                __builtin_prefetch(text_->Line((*runs)[i + kTextAhead].first).data());
+            }
+            written = writer.Lines(*text_, (*runs)[i].first, (*runs)[i].count);
         }
     }
     written_ = written && writer.Finish();

@@ -31,6 +31,15 @@ public:
         blocks_.back().push_back(item);
         ++size_;
     }
+    /// Every item, in order, in one plain vector.
+    std::vector<T> Flat() const {
+        std::vector<T> items;
+        items.reserve(size_);
+        for (const Items& block : blocks_) {
+            items.insert(items.end(), block.begin(), block.end());
+        }
+        return items;
+    }
     /// The item goes before the one at `at`, or at the end when at is Size().
     void Insert(std::size_t at, const T& item) {
         if (at == size_) {
