@@ -119,6 +119,17 @@ std::string SuccessMessage(const std::string& outputPath) {
     return std::string("The sorted file") + kCrLf + outputPath + kCrLf + "has been written out.";
 }
 
+// The entries stand in the index list in the order the scan found them, so in sorted
+// order each would stall on memory: the one sixteen places on is asked for ahead.
+void FetchEntryAhead(const LineList& index, int position) {
+    constexpr int kAhead = 16;
+    if (position + kAhead < index.Count()) {
+        const std::string_view entry = index.View(position + kAhead);
+        __builtin_prefetch(entry.data());
+        __builtin_prefetch(entry.data() + entry.size());
+    }
+}
+
 // Steps 1 to 3: the lines above the first code unit, each code unit in index order (its
 // entry placed at the line it now starts at), and the lines from the end line on.
 void AssembleSortedList(SortJob& job, Assembler& assembler) {
@@ -126,11 +137,7 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
     assembler.CopyRange(0, state.FirstUnitStart - 1);
     std::string placed;
     for (int position = 0; position < job.Index.Count(); ++position) {
-        if (position + 16 < job.Index.Count()) {
-            const std::string_view ahead = job.Index.View(position + 16);
-            __builtin_prefetch(ahead.data());
-            __builtin_prefetch(ahead.data() + ahead.size());
-        }
+        FetchEntryAhead(job.Index, position);
         const IndexEntry::UnitLines lines = IndexEntry::LinesOf(job.Index.View(position));
         state.UnitStart = lines.first;
         state.UnitEnd = lines.last;
