@@ -29,30 +29,21 @@ void StructureReader::ReadDeclaration(const Token& first) {
 void StructureReader::ReadEnumeration() {
     Take();
     Take();
-    int depth = 1;
     bool valueNext = true;
-    while (depth > 0) {
-        const Token token = Take();
-        if (token.Kind == TokenKind::End) {
+    TakeBracketed([&](const Token& token, int depth) {
+        if (depth == 1 && token.Is(',')) {
+            valueNext = true;
             return;
         }
-        if (token.Is('(') || token.Is('[')) {
-            ++depth;
-        } else if (token.Is(')') || token.Is(']')) {
-            --depth;
-        } else if (depth == 1 && token.Is(',')) {
-            valueNext = true;
-        } else if (token.Kind == TokenKind::Name) {
+        if (token.Kind == TokenKind::Name) {
             if (valueNext && depth == 1) {
                 Declare(token);
             } else {
                 Use(token);
             }
-            valueNext = false;
-        } else {
-            valueNext = false;
         }
-    }
+        valueNext = false;
+    });
 }
 
 bool StructureReader::OpensType(Keyword keyword) {
@@ -168,18 +159,9 @@ void StructureReader::ReadHeader(const Token& keyword) {
 // A parameter list: the names before each ":" are the routine's own, the rest are uses.
 void StructureReader::ReadParameters() {
     Take();
-    int depth = 1;
     bool names = true;
-    while (depth > 0) {
-        const Token token = Take();
-        if (token.Kind == TokenKind::End) {
-            return;
-        }
-        if (token.Is('(') || token.Is('[')) {
-            ++depth;
-        } else if (token.Is(')') || token.Is(']')) {
-            --depth;
-        } else if (depth == 1 && token.Is(';')) {
+    TakeBracketed([&](const Token& token, int depth) {
+        if (depth == 1 && token.Is(';')) {
             names = true;
         } else if (depth == 1 && (token.Is(':') || token.Is('='))) {
             names = false;
@@ -192,7 +174,7 @@ void StructureReader::ReadParameters() {
                 Use(token);
             }
         }
-    }
+    });
 }
 
 // Takes tokens up to and including symbol, at the nesting of brackets where it starts.

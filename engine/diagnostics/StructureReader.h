@@ -112,6 +112,24 @@ private:
     void ReadHeader(const Token& keyword);
     void ReadParameters();
     void SkipPast(char symbol);
+    // Takes tokens up to the bracket that closes the one just taken; every token but the
+    // brackets goes to look, with its depth (1 directly inside).
+    template <typename Look> void TakeBracketed(Look look) {
+        int depth = 1;
+        while (depth > 0) {
+            const Token token = Take();
+            if (token.Kind == TokenKind::End) {
+                return;
+            }
+            if (token.Is('(') || token.Is('[')) {
+                ++depth;
+            } else if (token.Is(')') || token.Is(']')) {
+                --depth;
+            } else {
+                look(token, depth);
+            }
+        }
+    }
     void ReadDeclaration(const Token& first);
     void ReadEnumeration();
     void Declare(const Token& name) {
