@@ -140,4 +140,12 @@ IndexEntry::UnitLines IndexEntry::LinesOf(std::string_view entry) {
     return {firstLine, ParseInteger(last)};
 }
 
+IndexEntry::PlacedLines IndexEntry::PlacedLinesOf(std::string_view entry) {
+    const UnitLines lines = LinesOf(entry);
+    // The sixth word is the first after the fifth, which LinesOf found to be a number.
+    const std::string_view fifth = TwoWordsView(entry, 4).second;
+    const auto after = static_cast<std::size_t>(fifth.data() + fifth.size() - entry.data());
+    return {lines.first, lines.last, ParseInteger(GetWordView(entry.substr(after), 1))};
+}
+
 } // namespace kelvane

@@ -43,6 +43,14 @@ public:
     /// The first and last line of the entry's code unit (fields 4 and 5), as NumberField
     /// reads them, the first before the last.
     static UnitLines LinesOf(std::string_view entry);
+
+    struct PlacedLines {
+        int first;
+        int last;
+        int sortedFirst;
+    };
+    /// Fields 4 to 6 of a placed entry, as NumberField reads them, in that order.
+    static PlacedLines PlacedLinesOf(std::string_view entry);
 };
 
 } // namespace kelvane

@@ -1,3 +1,4 @@
+#include "EngineError.h"
 #include "IndexEntry.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,36 @@ TEST(ParseUnitHeaderTest, BuildsObjectKindNameAndFirstLine) {
         EXPECT_EQ(state.ObjectName, c.object);
         EXPECT_EQ(state.UnitName, c.name);
         EXPECT_EQ(state.PendingEntry, c.entry);
+    }
+}
+
+// What a field reader gives, or the message it throws.
+template <typename Read> std::string Outcome(Read read) {
+    try {
+        return read();
+    } catch (const EngineError& error) {
+        return error.what();
+    }
+}
+
+TEST(IndexEntryTest, PlacedLinesAreTheNumberFieldsFourToSix) {
+    for (const std::string entry :
+         {"TFoo procedure Bar 12 30 7", ". , initialization 900 912 100", "A  b   c 1 2 3 extra",
+          "TFoo procedure Bar 12 30", "TFoo procedure Bar 12 x 7", "TFoo procedure 12 30 7",
+          "TFoo procedure Bar +12 30 -7", "short"}) {
+        SCOPED_TRACE(entry);
+        const std::string oneByOne = Outcome([&] {
+            const int first = IndexEntry::NumberField(entry, 4);
+            const int last = IndexEntry::NumberField(entry, 5);
+            return std::to_string(first) + " " + std::to_string(last) + " " +
+                   std::to_string(IndexEntry::NumberField(entry, 6));
+        });
+        const std::string atOnce = Outcome([&] {
+            const IndexEntry::PlacedLines lines = IndexEntry::PlacedLinesOf(entry);
+            return std::to_string(lines.first) + " " + std::to_string(lines.last) + " " +
+                   std::to_string(lines.sortedFirst);
+        });
+        EXPECT_EQ(atOnce, oneByOne);
     }
 }
 
