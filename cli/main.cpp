@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     const kelvane::cli::Utf8Arguments arguments(argc, argv);
 
     CLI::App app{kDescription, "kelvane-sort"};
+    // A path from the root of a Windows drive begins with "/" too; options begin with "-"
+    // on every system.
+    app.allow_windows_style_options(false);
     std::vector<std::string> paths;
     kelvane::cli::FileSortOptions options;
     bool toStdout = false;
