@@ -3,6 +3,7 @@
 #include "Utf8Path.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
