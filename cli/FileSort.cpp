@@ -2,6 +2,7 @@
 
 #include "Diff.h"
 #include "Sorting.h"
+#include "base/Utf8Path.h"
 
 #include <filesystem>
 
@@ -68,7 +69,7 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
 FileSortResult SortFile(const std::string& path, const FileSortOptions& options) {
     FileSortResult result;
     std::error_code folderError;
-    if (std::filesystem::is_directory(path, folderError)) {
+    if (std::filesystem::is_directory(PathOfUtf8(path), folderError)) {
         result.message = path + ": No *.pas file was found in this folder";
         return result;
     }

@@ -1,5 +1,7 @@
 #include "Inputs.h"
 
+#include "base/Utf8Path.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -15,7 +17,7 @@ void AddPascalFilesBelow(const std::filesystem::path& folder, std::vector<std::s
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         std::error_code typeError;
         if (it->path().extension() == ".pas" && it->is_regular_file(typeError)) {
-            found.push_back(it->path().string());
+            found.push_back(Utf8OfPath(it->path()));
         }
     }
     std::sort(found.begin(), found.end());
@@ -28,9 +30,9 @@ std::vector<std::string> ExpandPaths(const std::vector<std::string>& paths) {
     std::vector<std::string> files;
     for (const std::string& path : paths) {
         std::error_code error;
-        if (path != "-" && std::filesystem::is_directory(path, error)) {
+        if (path != "-" && std::filesystem::is_directory(PathOfUtf8(path), error)) {
             const std::size_t before = files.size();
-            AddPascalFilesBelow(path, files);
+            AddPascalFilesBelow(PathOfUtf8(path), files);
             // A folder without units stays in the list, to be reported rather than skipped.
             if (files.size() == before) {
                 files.push_back(path);

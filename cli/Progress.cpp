@@ -1,13 +1,14 @@
 #include "Progress.h"
 
+#include "Console.h"
+
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace kelvane::cli {
 
 Progress::Progress(std::size_t total)
-    : total_(total), enabled_(total > 1 && isatty(STDERR_FILENO)) {}
+    : total_(total), enabled_(total > 1 && StandardErrorIsTerminal()) {}
 
 Progress::~Progress() {
     Clear();

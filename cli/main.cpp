@@ -1,4 +1,5 @@
 // kelvane-sort: the Sort command of the desktop program, for any number of files at once.
+#include "Console.h"
 #include "FileSort.h"
 #include "FileVersion.h"
 #include "Inputs.h"
@@ -7,7 +8,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <csignal>
 #include <iostream>
 #include <iterator>
 #include <thread>
@@ -79,10 +79,13 @@ std::string VersionOfThisProgram() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A write past a file-size limit must fail as a write, not kill the program.
-    std::signal(SIGXFSZ, SIG_IGN);
+    kelvane::cli::PrepareStandardStreams();
+    const kelvane::cli::Utf8Arguments arguments(argc, argv);
 
     CLI::App app{kDescription, "kelvane-sort"};
+    // A path from the root of a Windows drive begins with "/" too; options begin with "-"
+    // on every system.
+    app.allow_windows_style_options(false);
     std::vector<std::string> paths;
     kelvane::cli::FileSortOptions options;
     bool toStdout = false;
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
     app.add_option("-j,--jobs", jobs, "files sorted at the same time (default: the cores)")
         ->check(CLI::Range(1U, 1024U));
     try {
-        app.parse(argc, argv);
+        app.parse(arguments.Count(), arguments.Values());
     } catch (const CLI::ParseError& error) {
         // --help answers 0; any misuse is an error like the others, status 2.
         return app.exit(error) == 0 ? 0 : 2;

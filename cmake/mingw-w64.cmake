@@ -15,3 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every program links the compiler's runtime (libgcc, libstdc++, winpthread) statically, so
+# that it runs on its own: no mingw-w64 DLLs to ship beside kelvane-sort.exe, or to put on
+# Wine's path for the tests.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)

@@ -7,7 +7,9 @@ set(CPACK_PACKAGE_VENDOR "Kelvane developers")
 set(CPACK_PACKAGE_CONTACT "Kelvane developers <https://github.com/kelvane/kelvane/issues>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puts the code units of Object Pascal units in order")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/kelvane/kelvane")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+if(NOT WIN32)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -24,5 +26,14 @@ companion for many files at once, CI checks, diffs and editor filters.")
 # The libraries the programs link are found from the programs themselves (dpkg-shlibdeps,
 # from dpkg-dev), so the dependencies follow whatever Qt and C++ library they were built with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# cpack -G ZIP in the Windows build makes kelvane-sort-<version>-win64.zip: kelvane-sort.exe
+# and the README in one folder. The program needs no DLL beyond Windows' own (it links the
+# compiler's runtime statically), so unpacking it is the whole installation.
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME kelvane-sort-${PROJECT_VERSION}-win64)
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+endif()
 
 include(CPack)

@@ -13,7 +13,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCompleter>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -79,7 +78,9 @@ void TfrmKelvane::Open1Click() {
         ClearList(index_, *indexModel_);
         ClearList(sorted_, *sortedModel_);
         ResetLabels();
-        const std::string fileName = QFile::encodeName(path).toStdString();
+        // The engine takes file names in UTF-8 everywhere; QFile::encodeName would give the
+        // ANSI code page on Windows (on Linux both are UTF-8).
+        const std::string fileName = path.toStdString();
         source_.LoadFromFile(fileName);
         sourceModel_->Reset();
         SourceFileName = fileName;

@@ -1,29 +1,14 @@
 #include "BufferedWriter.h"
 
-#include <cerrno>
+#include "FileWrite.h"
+
+#include <algorithm>
 #include <cstring>
-#include <unistd.h>
 
 namespace kelvane {
 namespace {
 
 constexpr std::size_t kBuffer = 256 << 10;
-
-// Every byte, however few of them each call takes.
-bool WriteAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t wrote = ::write(fd, data, length);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        data += wrote;
-        length -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // side, and standard input as an editor filter.
 #include "Diff.h"
 #include "KelvaneSortFixture.h"
+#include "TestPlatform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,12 +30,18 @@ protected:
         WriteBytes(folder.Path() / "src" / "notes.txt", "procedure Not.APascalUnit;\r\n");
     }
     std::string Src(const std::string& name) const { return Path("src/" + name); }
+    /// A unit below src as a walk of the folder names it: joined with the system's own
+    /// separator ("\\" on Windows).
+    std::string Found(const std::string& relative) const {
+        return Utf8OfPath(PathOfUtf8(Src("")) / PathOfUtf8(relative).make_preferred());
+    }
     Lines FilesBelowSrc() const {
         Lines names;
         for (const auto& entry :
              std::filesystem::recursive_directory_iterator(folder.Path() / "src")) {
             if (entry.is_regular_file()) {
-                names.push_back(entry.path().lexically_relative(folder.Path() / "src").string());
+                names.push_back(
+                    entry.path().lexically_relative(folder.Path() / "src").generic_string());
             }
         }
         std::sort(names.begin(), names.end());
@@ -46,7 +53,7 @@ protected:
 TEST_F(BatchUseTest, CheckListsTheUnitsSortingWouldChangeAndWritesNothing) {
     const ProgramRun run = Sort({"--check", Src("")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, Src("forms/Failing.pas") + "\n" + Src("forms/Shapes.pas") + "\n");
+    EXPECT_EQ(run.out, Found("forms/Failing.pas") + "\n" + Found("forms/Shapes.pas") + "\n");
     EXPECT_EQ(FilesBelowSrc(), untouched);
 
     const ProgramRun inOrder = Sort({"--check", Src("InOrder.pas")});
@@ -83,15 +90,9 @@ TEST_F(BatchUseTest, DiffShowsTheMovedUnitsAndWritesNothing) {
 class ScopedPath {
 public:
     explicit ScopedPath(const std::string& path) : earlier_(std::getenv("PATH")) {
-        ::setenv("PATH", path.c_str(), 1);
+        test::SetVariable("PATH", path.c_str());
     }
-    ~ScopedPath() {
-        if (earlier_) {
-            ::setenv("PATH", earlier_->c_str(), 1);
-        } else {
-            ::unsetenv("PATH");
-        }
-    }
+    ~ScopedPath() { test::SetVariable("PATH", earlier_ ? earlier_->c_str() : nullptr); }
     ScopedPath(const ScopedPath&) = delete;
     ScopedPath& operator=(const ScopedPath&) = delete;
 

@@ -45,6 +45,26 @@ TEST_F(KelvaneSortTest, AnErrorNamesTheFileAndExitsTwo) {
     EXPECT_EQ(run.err, missing + ": Cannot open file " + missing + "\n");
 }
 
+// Names in other scripts than Latin, given as a file and found below a folder. Windows
+// hands them to the program as wide strings only, and opens them only by wide names.
+TEST_F(KelvaneSortTest, SortsFilesWhoseNamesAreNotAscii) {
+    const std::filesystem::path unicodeFolder = PathOfUtf8(Path("Ünïcödé-Σχήματα"));
+    std::filesystem::create_directory(unicodeFolder);
+    const std::string unit = Utf8OfPath(unicodeFolder / PathOfUtf8("Fläche-形状.pas"));
+    WriteBytes(PathOfUtf8(unit), CrLfText(test::kShapes));
+    for (const std::string& argument : {unit, Utf8OfPath(unicodeFolder)}) {
+        SCOPED_TRACE(argument);
+        std::filesystem::remove(PathOfUtf8(unit + " - sorted"));
+        const ProgramRun run = Sort({argument});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, SuccessMessage(unit + " - sorted"));
+        EXPECT_EQ(ReadBytes(PathOfUtf8(unit + " - sorted")), CrLfText(test::kShapesSorted));
+    }
+    const ProgramRun check = Sort({"--check", unit});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, unit + "\n");
+}
+
 // The worst outcome decides the status, and the other files are still sorted.
 TEST_F(KelvaneSortTest, SeveralFilesExitWithTheWorstOutcome) {
     const struct {

@@ -1,12 +1,11 @@
 #include "LineList.h"
+#include "TestPlatform.h"
 #include "TestSupport.h"
 #include "TextForm.h"
 #include "base/Tuning.h"
+#include "base/Utf8Path.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -245,7 +244,7 @@ TEST(LineListFileTest, StreamedRangesWriteTheirLinesInOrder) {
             SCOPED_TRACE(::testing::PrintToString(std::string(bytes)) +
                          (smallest ? ", smallest batches" : ""));
             const TuningOverride tuning(smallest ? TuningOverride::Smallest() : Tuning{});
-            const int fd = ::open((folder / "out.pas").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int fd = test::OpenForWriting(PathOfUtf8(folder / "out.pas"));
             ASSERT_GE(fd, 0);
             {
                 const auto stream = StreamedText::Start(LoadedText::FromBytes(bytes), fd);
@@ -255,7 +254,7 @@ TEST(LineListFileTest, StreamedRangesWriteTheirLinesInOrder) {
                 stream->Add(1, 2);
                 EXPECT_TRUE(stream->Finish());
             }
-            ::close(fd);
+            test::CloseFile(fd);
             EXPECT_EQ(ReadBytes(folder / "out.pas"), "\r\ne\r\na\r\nb\r\nc\r\n");
         }
     }

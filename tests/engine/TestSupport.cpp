@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
+#include "TestPlatform.h"
+#include "base/Utf8Path.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -56,12 +58,10 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
     }
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    path_ = pattern;
+TempFolder::TempFolder() : path_(CreateTemporaryFolder()) {}
+
+std::string TempFolder::operator/(std::string_view name) const {
+    return Utf8OfPath(path_ / PathOfUtf8(name));
 }
 
 TempFolder::~TempFolder() {
@@ -72,7 +72,7 @@ TempFolder::~TempFolder() {
 std::vector<std::string> TempFolder::Names() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8OfPath(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;

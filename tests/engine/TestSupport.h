@@ -49,7 +49,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+    /// The UTF-8 name of the file name in the folder.
+    std::string operator/(std::string_view name) const;
     /// The names of the folder's entries, sorted, hidden ones included.
     std::vector<std::string> Names() const;
 
