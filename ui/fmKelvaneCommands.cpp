@@ -79,6 +79,7 @@ void TfrmKelvane::Open1Click() {
         ClearList(index_, *indexModel_);
         ClearList(sorted_, *sortedModel_);
         ResetLabels();
+        HideFindings();
         const std::string fileName = QFile::encodeName(path).toStdString();
         source_.LoadFromFile(fileName);
         sourceModel_->Reset();
@@ -104,6 +105,7 @@ void TfrmKelvane::Close1Click() {
         indexModel_->Reset();
         ClearList(sorted_, *sortedModel_);
         ResetLabels();
+        HideFindings();
         Close1->setEnabled(false);
         Sort1->setEnabled(false);
         File1->setDefaultAction(Open1);
@@ -115,16 +117,22 @@ void TfrmKelvane::Sort1Click() {
         return;
     }
     sortRunning_ = true;
-    RunCommand([this] {
+    HideFindings();
+    bool written = false;
+    RunCommand([this, &written] {
         WindowReporter reporter(*this);
         SortJob job{source_, index_, sorted_, scanState_, SourceFileName, reporter};
-        SortCommand(job);
+        written = SortCommand(job) == SortOutcome::Written;
     });
     sortRunning_ = false;
     if (closeAfterSort_) {
         closeAfterSort_ = false;
         close();
+        return;
     }
+    // After the outcome's own message box: what the sort would break, or why it did not
+    // write, comes without another one.
+    ShowFindings(written);
 }
 
 void TfrmKelvane::Exit1Click() {
