@@ -192,25 +192,26 @@ std::string Range(std::size_t first, std::size_t count) {
     return std::to_string(first + 1) + "," + std::to_string(count);
 }
 
-void AppendLine(std::string& out, char mark, std::string_view line) {
+void AppendLine(std::string& out, char mark, std::string_view line, std::string_view lineBreak) {
     out += mark;
     out += line;
-    out += "\r\n";
+    out += lineBreak;
 }
 
 // The hunk's lines: kept ones as they come, each run of changes as its removed lines and
 // then its added ones.
-void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk) {
+void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk,
+                     std::string_view lineBreak) {
     for (std::size_t i = hunk.begin; i < hunk.end;) {
         if (steps[i].edit == Edit::Keep) {
-            AppendLine(out, ' ', steps[i++].line);
+            AppendLine(out, ' ', steps[i++].line, lineBreak);
             continue;
         }
         const std::size_t runEnd = std::min(SkipChanged(steps, i), hunk.end);
         for (const Edit edit : {Edit::Remove, Edit::Add}) {
             for (std::size_t j = i; j < runEnd; ++j) {
                 if (steps[j].edit == edit) {
-                    AppendLine(out, edit == Edit::Remove ? '-' : '+', steps[j].line);
+                    AppendLine(out, edit == Edit::Remove ? '-' : '+', steps[j].line, lineBreak);
                 }
             }
         }
@@ -243,7 +244,7 @@ std::string UnifiedDiff(const std::string& path, const LineList& input, const Li
         };
         out += "@@ -" + Range(beforeLine, count(Edit::Add)) + " +" +
                Range(afterLine, count(Edit::Remove)) + " @@\n";
-        AppendHunkLines(out, steps, hunk);
+        AppendHunkLines(out, steps, hunk, input.WrittenLineBreak());
     }
     return out;
 }

@@ -1,6 +1,9 @@
 #include "FileSort.h"
 
+#include "DiagnoseSort.h"
 #include "Diff.h"
+#include "EngineError.h"
+#include "OrderCheck.h"
 #include "Sorting.h"
 #include "base/Utf8Path.h"
 
@@ -8,6 +11,8 @@
 
 namespace kelvane::cli {
 namespace {
+
+using diagnostics::Diagnostic;
 
 std::string IndexListing(const LineList& index) {
     std::string listing;
@@ -21,10 +26,11 @@ bool SameLines(const LineList& a, const LineList& b) {
     return a.Count() == b.Count() && a.SameLines(0, b, 0, a.Count());
 }
 
-SortedFileGoes WhereTheFileGoes(OutputMode mode) {
-    switch (mode) {
+// Under --strict a written file waits for the analysis, so the sort itself writes nothing.
+SortedFileGoes WhereTheFileGoes(const FileSortOptions& options) {
+    switch (options.mode) {
     case OutputMode::File:
-        return SortedFileGoes::ToFile;
+        return options.strict ? SortedFileGoes::Nowhere : SortedFileGoes::ToFile;
     case OutputMode::Stdout:
         return SortedFileGoes::ToMemory;
     default:
@@ -32,36 +38,112 @@ SortedFileGoes WhereTheFileGoes(OutputMode mode) {
     }
 }
 
+void AppendLine(std::string& message, const std::string& line) {
+    if (!message.empty()) {
+        message.push_back('\n');
+    }
+    message += line;
+}
+
+void AppendDiagnostics(std::string& message, const std::string& path,
+                       const std::vector<Diagnostic>& diagnostics) {
+    for (const Diagnostic& diagnostic : diagnostics) {
+        AppendLine(message, diagnostics::FormatDiagnostic(path, diagnostic));
+    }
+}
+
+std::string StrictRefusal(const std::string& path, std::size_t warnings) {
+    return path + ": not written (--strict): the sorted file may not compile, " +
+           std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+}
+
+// The first line of a refusal's message, without its closing comma.
+std::string RefusalReason(const std::string& message) {
+    std::string reason = message.substr(0, message.find('\n'));
+    if (!reason.empty() && reason.back() == ',') {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+// What the sort of a unit changes: nothing, only the order of code units that share
+// object, kind and name, or the order that --check asks about.
+struct Change {
+    bool any = false;    // the sorted text differs from the input
+    bool listed = false; // --check and --diff report the unit
+};
+
+Change ChangeOf(const SortRun& run, const FileSortOptions& options) {
+    if (run.Outcome != SortOutcome::Written) {
+        return {true, true};
+    }
+    Change change;
+    change.any = !SameLines(run.Source, run.Sorted);
+    change.listed = options.mode == OutputMode::Check
+                        ? change.any && !StandsInOrder(run.Source, run.Index, run.State)
+                        : change.any;
+    return change;
+}
+
+// The outcome of a written sort: the file or standard output gets the text, unless
+// --strict holds it back for its warnings.
+void ReportWritten(const std::string& path, SortRun& run, const FileSortOptions& options,
+                   const std::vector<Diagnostic>& warnings, FileSortResult& result) {
+    const bool heldBack = options.strict && !warnings.empty();
+    result.status = heldBack ? FileStatus::CheckFailed : FileStatus::Written;
+    if (heldBack) {
+        result.message = StrictRefusal(path, warnings.size());
+        return;
+    }
+    if (options.mode == OutputMode::Stdout) {
+        result.output = std::move(run.SortedText);
+        return;
+    }
+    if (options.strict) {
+        run.Sorted.SaveToFile(SortedFileName(path), run.Source.WrittenLineBreak());
+    }
+    result.message = run.Message;
+}
+
+void ReportChecked(const std::string& path, const SortRun& run, const FileSortOptions& options,
+                   const Change& change, FileSortResult& result) {
+    const bool passed = run.Outcome == SortOutcome::Written;
+    result.status = passed ? FileStatus::Written : FileStatus::CheckFailed;
+    result.wouldChange = change.listed;
+    if (!passed) {
+        if (options.mode == OutputMode::Check) {
+            result.output = path + ": cannot be sorted: " + RefusalReason(run.Message) + "\n";
+        } else {
+            result.message = path + ": " + run.Message;
+        }
+        return;
+    }
+    if (options.mode == OutputMode::Diff) {
+        result.output = change.any ? UnifiedDiff(path, run.Source, run.Sorted) : "";
+        return;
+    }
+    if (change.listed) {
+        result.output = path + ": the code units are not in order by object, kind and name\n";
+    }
+}
+
 void Report(const std::string& path, SortRun& run, const FileSortOptions& options,
             FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
-    result.status = passed ? FileStatus::Written : FileStatus::CheckFailed;
+    const Change change = ChangeOf(run, options);
+    // A unit left as it stands breaks nothing: only a new order is worth the analysis.
+    const std::vector<Diagnostic> diagnostics = change.listed || (passed && change.any)
+                                                    ? diagnostics::DiagnoseSort(run)
+                                                    : std::vector<Diagnostic>{};
     if (options.mode == OutputMode::Check || options.mode == OutputMode::Diff) {
-        result.wouldChange = !passed || !SameLines(run.Source, run.Sorted);
+        ReportChecked(path, run, options, change, result);
+    } else if (passed) {
+        ReportWritten(path, run, options, diagnostics, result);
+    } else {
+        result.status = FileStatus::CheckFailed;
+        result.message = path + ": " + run.Message;
     }
-    switch (options.mode) {
-    case OutputMode::File:
-        result.message = run.Message;
-        break;
-    case OutputMode::Stdout:
-        result.output = std::move(run.SortedText);
-        if (!passed) {
-            result.message = run.Message;
-        }
-        break;
-    case OutputMode::Check:
-        if (result.wouldChange) {
-            result.output = path + "\n";
-        }
-        break;
-    case OutputMode::Diff:
-        if (!passed) {
-            result.message = path + ": " + run.Message;
-        } else if (result.wouldChange) {
-            result.output = UnifiedDiff(path, run.Source, run.Sorted);
-        }
-        break;
-    }
+    AppendDiagnostics(result.message, path, diagnostics);
 }
 
 } // namespace
@@ -73,31 +155,46 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
         result.message = path + ": No *.pas file was found in this folder";
         return result;
     }
-    SortRun run = kelvane::SortFile(path, WhereTheFileGoes(options.mode));
+    SortRun run = kelvane::SortFile(path, WhereTheFileGoes(options));
     if (!run.Outcome) {
         result.status = FileStatus::Error;
         result.message = path + ": " + run.Error;
+        // A file that was read and then refused gets the reasons the text shows.
+        if (run.Source.Count() > 0) {
+            AppendDiagnostics(result.message, path, diagnostics::DiagnoseSort(run));
+        }
         return result;
     }
-    Report(path, run, options, result);
+    try {
+        Report(path, run, options, result);
+    } catch (const EngineError& error) {
+        result.status = FileStatus::Error;
+        result.message = path + ": " + error.what();
+        return result;
+    }
     if (options.printIndex) {
         result.output += IndexListing(run.Index);
     }
     return result;
 }
 
-FileSortResult SortStandardInput(const std::string& input) {
+FileSortResult SortStandardInput(const std::string& input, bool strict) {
     FileSortResult result;
     SortRun run = SortText(input, "-", SortedFileGoes::ToMemory);
-    if (run.Outcome == SortOutcome::Written) {
+    const bool passed = run.Outcome == SortOutcome::Written;
+    const std::vector<Diagnostic> diagnostics =
+        run.Source.Count() > 0 ? diagnostics::DiagnoseSort(run) : std::vector<Diagnostic>{};
+    if (passed && !(strict && !diagnostics.empty())) {
         result.status = FileStatus::Written;
         result.output = std::move(run.SortedText);
-        return result;
+    } else {
+        result.status = !passed && !run.Outcome ? FileStatus::Error : FileStatus::CheckFailed;
+        result.message = passed ? StrictRefusal("-", diagnostics.size())
+                                : "-: " + (run.Outcome ? run.Message : run.Error);
+        // An editor that pipes its buffer through us must get the buffer back untouched.
+        result.output = input;
     }
-    result.status = run.Outcome ? FileStatus::CheckFailed : FileStatus::Error;
-    result.message = "-: " + (run.Outcome ? run.Message : run.Error);
-    // An editor that pipes its buffer through us must get the buffer back untouched.
-    result.output = input;
+    AppendDiagnostics(result.message, "-", diagnostics);
     return result;
 }
 

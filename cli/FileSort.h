@@ -16,6 +16,8 @@ enum class OutputMode {
 struct FileSortOptions {
     OutputMode mode = OutputMode::File;
     bool printIndex = false;
+    /// A unit whose sorted copy may not compile is not written, as if a check had failed.
+    bool strict = false;
 };
 
 /// What sorting one file produced. Nothing is printed while sorting, so that files sorted
@@ -23,7 +25,8 @@ struct FileSortOptions {
 struct FileSortResult {
     FileStatus status = FileStatus::Error;
     bool wouldChange = false; // Check and Diff: the sorted text differs, or a check failed
-    std::string message;      // for standard error, line breaks as "\n"
+    std::string message;      // for standard error, line breaks as "\n": the outcome, then
+                              // the warnings or notes in the compilers' FILE:LINE form
     std::string output;       // for standard output
 };
 
@@ -32,6 +35,6 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
 
 /// Sorts a unit read from standard input: the sorted text, or on any failure the input as
 /// it came, goes to output.
-FileSortResult SortStandardInput(const std::string& input);
+FileSortResult SortStandardInput(const std::string& input, bool strict);
 
 } // namespace kelvane::cli

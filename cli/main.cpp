@@ -20,10 +20,20 @@ const char* const kDescription =
     "\"FILE - sorted\", but only when the sorted text holds exactly the input's lines;\n"
     "otherwise nothing is written for it. A folder stands for every *.pas file below it;\n"
     "\"-\" reads one unit from standard input and writes the sorted text to standard output\n"
-    "(on failure the input comes back unchanged), so an editor can use it as a filter.\n\n"
+    "(on failure the input comes back unchanged), so an editor can use it as a filter.\n"
+    "The sorted text ends its lines as the input did when it used one line break\n"
+    "throughout, with CR LF otherwise.\n\n"
+    "What a sort would break when the unit is compiled (a name used above its declaration,\n"
+    "a conditional block split between code units, an initialization section that no longer\n"
+    "stands last) goes to standard error as \"FILE:LINE: warning: TEXT\"; why a unit cannot\n"
+    "be sorted as \"FILE:LINE: note: TEXT\". LINE counts from 1 in the input file.\n"
+    "Warnings change the exit status only with --strict.\n\n"
+    "--check compares the order of the code units by object, kind and name: a unit whose\n"
+    "sort would only swap code units that share all three counts as in order.\n\n"
     "Exit status: 0 when every file was written (with --check or --diff: none would change),\n"
-    "1 when a check failed for some file (with --check or --diff: some file would change),\n"
-    "2 when a file could not be read, sorted or written (after finishing the other files).";
+    "1 when a check failed for some file (with --check or --diff: some file would change;\n"
+    "with --strict: some sorted copy has warnings), 2 when a file could not be read, sorted\n"
+    "or written (after finishing the other files).";
 
 int ExitCodeOf(const kelvane::cli::FileSortResult& result, kelvane::cli::OutputMode mode) {
     using kelvane::cli::FileStatus;
@@ -48,10 +58,10 @@ bool WriteToStandardOutput(const std::string& text) {
     return false;
 }
 
-int SortStandardInput() {
+int SortStandardInput(bool strict) {
     const std::string input{std::istreambuf_iterator<char>(std::cin),
                             std::istreambuf_iterator<char>()};
-    const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input);
+    const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input, strict);
     const bool written = WriteToStandardOutput(result.output);
     if (!result.message.empty()) {
         std::cerr << result.message << '\n';
@@ -100,8 +110,8 @@ int main(int argc, char** argv) {
                                     "write the sorted text to standard output instead of the "
                                     "file (only when the checks pass)");
     auto* checkFlag = app.add_flag("--check", check,
-                                   "write nothing; list each unit that sorting would change "
-                                   "(or that cannot be sorted)");
+                                   "write nothing; list each unit whose code units are not in "
+                                   "order (or that cannot be sorted), with the reason");
     auto* diffFlag = app.add_flag("--diff", diff,
                                   "write nothing; print a unified diff from each unit to its "
                                   "sorted text");
@@ -111,6 +121,9 @@ int main(int argc, char** argv) {
         ->excludes(stdoutFlag);
     stdoutFlag->excludes(checkFlag)->excludes(diffFlag);
     checkFlag->excludes(diffFlag);
+    app.add_flag("--strict", options.strict,
+                 "treat a unit whose sorted copy may not compile (one with warnings) as one "
+                 "that cannot be sorted: nothing is written for it, exit status 1");
     app.add_option("-j,--jobs", jobs, "files sorted at the same time (default: the cores)")
         ->check(CLI::Range(1U, 1024U));
     try {
@@ -130,7 +143,7 @@ int main(int argc, char** argv) {
             std::cerr << "kelvane-sort: \"-\" (standard input) cannot be combined with files\n";
             return 2;
         }
-        return SortStandardInput();
+        return SortStandardInput(options.strict);
     }
 
     int status = 0;

@@ -216,11 +216,11 @@ void LineList::Clear() {
     lineBytes_ = 0;
 }
 
-std::string LineList::Text() const {
+std::string LineList::Text(std::string_view lineBreak) const {
     std::string text;
-    text.reserve(TextLength());
+    text.reserve(LineBytes() + lineBreak.size() * static_cast<std::uint64_t>(Count()));
     for (int i = 0; i < Count(); ++i) {
-        text.append(View(i)).append(kTextFormBreak);
+        text.append(View(i)).append(lineBreak);
     }
     return text;
 }
@@ -240,13 +240,13 @@ void LineList::Load(std::shared_ptr<const LoadedText> text) {
     }
 }
 
-void LineList::SaveToFile(const std::string& path) const {
+void LineList::SaveToFile(const std::string& path, std::string_view lineBreak) const {
     ReplacementFile file(path);
-    file.Commit(WriteText(file.Descriptor()));
+    file.Commit(WriteText(file.Descriptor(), lineBreak));
 }
 
-bool LineList::WriteText(int fd) const {
-    TextFormWriter writer(fd);
+bool LineList::WriteText(int fd, std::string_view lineBreak) const {
+    TextFormWriter writer(fd, lineBreak);
     if (!loaded_) {
         for (std::size_t i = 0; i < rows_.Size(); ++i) {
             if (!writer.Line(OwnLine(rows_[i]))) {

@@ -43,8 +43,8 @@ public:
     /// Replaces the line where it stands, also in sorted mode.
     void Put(int position, std::string_view line);
     void Clear();
-    /// Every line followed by CR LF.
-    std::string Text() const;
+    /// Every line followed by CR LF, or by the line break given.
+    std::string Text(std::string_view lineBreak = kTextFormBreak) const;
     /// The length of Text() without building it.
     std::uint64_t TextLength() const {
         return LineBytes() + 2 * static_cast<std::uint64_t>(Count());
@@ -53,10 +53,16 @@ public:
     void LoadFromFile(const std::string& path);
     /// Replaces the content by the lines of a text already loaded.
     void Load(std::shared_ptr<const LoadedText> text);
-    /// Writes the text form to path: the file is replaced whole or not at all.
-    void SaveToFile(const std::string& path) const;
-    /// Writes the text form to an open file; false when a write fails.
-    bool WriteText(int fd) const;
+    /// Writes the text form (or the lines each followed by lineBreak) to path: the file is
+    /// replaced whole or not at all.
+    void SaveToFile(const std::string& path, std::string_view lineBreak = kTextFormBreak) const;
+    /// The same to an open file; false when a write fails.
+    bool WriteText(int fd, std::string_view lineBreak = kTextFormBreak) const;
+    /// The line break that a file written from this list keeps: the loaded file's own when
+    /// it used one throughout, CR LF otherwise and for lines of the list's own.
+    std::string_view WrittenLineBreak() const {
+        return loaded_ ? loaded_->WrittenLineBreak() : kTextFormBreak;
+    }
 
     bool Sorted() const { return sorted_; }
     /// Switching on puts the present lines in order at once.

@@ -10,6 +10,9 @@
 
 namespace kelvane {
 
+/// The line break of the text form: every line is followed by it.
+inline constexpr std::string_view kTextFormBreak = "\r\n";
+
 /// Where a line stands in a text's bytes. Eight bytes a line: a text ends within 4 GiB.
 struct LineSpan {
     std::uint32_t offset;
@@ -41,6 +44,11 @@ public:
     /// The line break that stands between every two lines ("\r\n", "\n" or "\r"); empty
     /// when the text mixes them or has none.
     std::string_view LineBreak() const { return lineBreak_; }
+    /// The line break a file written from these lines ends each line with: LineBreak(), or
+    /// the text form's CR LF when that is empty.
+    std::string_view WrittenLineBreak() const {
+        return lineBreak_.empty() ? kTextFormBreak : lineBreak_;
+    }
     const LineSpan* LineSpans() const { return spans_.data(); }
 
     LoadedText() = default;

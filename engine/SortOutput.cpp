@@ -10,11 +10,13 @@ namespace {
 
 class SavedOutput : public SortOutput {
 public:
-    explicit SavedOutput(std::string path) : path_(std::move(path)) {}
-    void Commit(const LineList& sorted) override { sorted.SaveToFile(path_); }
+    SavedOutput(std::string path, std::string_view lineBreak)
+        : path_(std::move(path)), lineBreak_(lineBreak) {}
+    void Commit(const LineList& sorted) override { sorted.SaveToFile(path_, lineBreak_); }
 
 private:
     std::string path_;
+    std::string_view lineBreak_;
 };
 
 // The lines go to the file on a thread of their own as assembly copies them; the file
@@ -23,7 +25,8 @@ class StreamedOutput : public SortOutput {
 public:
     StreamedOutput(const std::string& path, std::size_t base) : file_(path), base_(base) {}
     bool Start(std::shared_ptr<const LoadedText> text) {
-        stream_ = StreamedText::Start(std::move(text), file_.Descriptor());
+        const std::string_view lineBreak = text->WrittenLineBreak();
+        stream_ = StreamedText::Start(std::move(text), file_.Descriptor(), lineBreak);
         return stream_ != nullptr;
     }
     void AddRange(int first, int last) override {
@@ -56,13 +59,13 @@ std::unique_ptr<SortOutput> OutputToFile(const LineList& source, const std::stri
             // The save after the checks meets the same failure in its turn.
         }
     }
-    return std::make_unique<SavedOutput>(path);
+    return std::make_unique<SavedOutput>(path, source.WrittenLineBreak());
 }
 
 void CapturedOutput::Commit(const LineList& sorted) {
     committed_ = true;
     if (keepText_) {
-        text_ = sorted.Text();
+        text_ = sorted.Text(lineBreak_);
     }
 }
 

@@ -21,7 +21,8 @@ public:
     virtual void Abandon() {}
 };
 
-/// The sorted file under path, written once the checks pass. A long source that is one
+/// The sorted file under path, written once the checks pass, its lines ending as the
+/// source's did (LineList::WrittenLineBreak). A long source that is one
 /// loaded file is written on a second thread while assembly goes on instead, and replaces
 /// the file at path only at the commit.
 std::unique_ptr<SortOutput> OutputToFile(const LineList& source, const std::string& path);
@@ -29,14 +30,17 @@ std::unique_ptr<SortOutput> OutputToFile(const LineList& source, const std::stri
 /// The sorted text kept in memory, for the command line.
 class CapturedOutput : public SortOutput {
 public:
-    /// keepText: whether the text is wanted, or only whether the checks passed.
-    explicit CapturedOutput(bool keepText) : keepText_(keepText) {}
+    /// keepText: whether the text is wanted, or only whether the checks passed; lineBreak
+    /// ends each of its lines.
+    explicit CapturedOutput(bool keepText, std::string_view lineBreak = kTextFormBreak)
+        : keepText_(keepText), lineBreak_(lineBreak) {}
     void Commit(const LineList& sorted) override;
     bool Committed() const { return committed_; }
     std::string& Text() { return text_; }
 
 private:
     bool keepText_;
+    std::string_view lineBreak_;
     bool committed_ = false;
     std::string text_;
 };

@@ -21,7 +21,7 @@ private:
 // The Sort of a source already loaded into run; errors end up in run.
 void Run(SortRun& run, const std::string& name, SortedFileGoes goes) {
     MessageKeeper reporter(run.Message);
-    CapturedOutput captured(goes == SortedFileGoes::ToMemory);
+    CapturedOutput captured(goes == SortedFileGoes::ToMemory, run.Source.WrittenLineBreak());
     SortJob job{run.Source,
                 run.Index,
                 run.Sorted,

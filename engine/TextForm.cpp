@@ -6,11 +6,11 @@ namespace kelvane {
 
 bool TextFormWriter::Line(std::string_view line) {
     return writer_.Put(line.data(), line.size()) &&
-           writer_.Put(kTextFormBreak.data(), kTextFormBreak.size());
+           writer_.Put(lineBreak_.data(), lineBreak_.size());
 }
 
 bool TextFormWriter::Lines(const LoadedText& text, std::size_t first, std::size_t count) {
-    if (text.LineBreak() != kTextFormBreak) {
+    if (text.LineBreak() != lineBreak_) {
         for (std::size_t i = first; i < first + count; ++i) {
             if (!Line(text.Line(i))) {
                 return false;
@@ -25,11 +25,13 @@ bool TextFormWriter::Lines(const LoadedText& text, std::size_t first, std::size_
     return writer_.Put(start, static_cast<std::size_t>(last.data() - start)) && Line(last);
 }
 
-StreamedText::StreamedText(std::shared_ptr<const LoadedText> text, int fd)
-    : text_(std::move(text)), fd_(fd) {}
+StreamedText::StreamedText(std::shared_ptr<const LoadedText> text, int fd,
+                           std::string_view lineBreak)
+    : text_(std::move(text)), fd_(fd), lineBreak_(lineBreak) {}
 
-std::unique_ptr<StreamedText> StreamedText::Start(std::shared_ptr<const LoadedText> text, int fd) {
-    auto stream = std::make_unique<StreamedText>(std::move(text), fd);
+std::unique_ptr<StreamedText> StreamedText::Start(std::shared_ptr<const LoadedText> text, int fd,
+                                                  std::string_view lineBreak) {
+    auto stream = std::make_unique<StreamedText>(std::move(text), fd, lineBreak);
     StreamedText& started = *stream;
     if (!stream->writer_.Start([&started] { started.Write(); })) {
         return nullptr;
@@ -67,7 +69,7 @@ void StreamedText::Write() {
     constexpr std::size_t kTextAhead = 4;
     constexpr std::size_t kPlaceAhead = 8;
     const LineSpan* const places = text_->LineSpans();
-    TextFormWriter writer(fd_);
+    TextFormWriter writer(fd_, lineBreak_);
     bool written = true;
     while (const auto runs = queue_.Pop()) {
         for (std::size_t i = 0; i < runs->size() && written; ++i) {

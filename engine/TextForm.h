@@ -10,13 +10,12 @@
 
 namespace kelvane {
 
-/// The line break of the text form: every line is followed by it.
-inline constexpr std::string_view kTextFormBreak = "\r\n";
-
-/// Writes lines in their text form to an open file.
+/// Writes lines to an open file, each followed by one line break: CR LF for the text
+/// form, or the break of the file the lines came from.
 class TextFormWriter {
 public:
-    explicit TextFormWriter(int fd) : writer_(fd) {}
+    explicit TextFormWriter(int fd, std::string_view lineBreak = kTextFormBreak)
+        : writer_(fd), lineBreak_(lineBreak) {}
 
     /// The line and its line break; false when a write failed.
     bool Line(std::string_view line);
@@ -27,14 +26,16 @@ public:
 
 private:
     BufferedWriter writer_;
+    std::string_view lineBreak_;
 };
 
-/// The text form of runs of a loaded text's lines, written on a thread of its own while
-/// the caller goes on.
+/// Runs of a loaded text's lines, each followed by lineBreak, written on a thread of its
+/// own while the caller goes on.
 class StreamedText {
 public:
     /// Nothing when no thread can be had.
-    static std::unique_ptr<StreamedText> Start(std::shared_ptr<const LoadedText> text, int fd);
+    static std::unique_ptr<StreamedText> Start(std::shared_ptr<const LoadedText> text, int fd,
+                                               std::string_view lineBreak = kTextFormBreak);
     /// Drops what is not yet written and waits for the writing thread.
     ~StreamedText();
     StreamedText(const StreamedText&) = delete;
@@ -49,13 +50,14 @@ public:
         std::uint32_t first;
         std::uint32_t count;
     };
-    StreamedText(std::shared_ptr<const LoadedText> text, int fd);
+    StreamedText(std::shared_ptr<const LoadedText> text, int fd, std::string_view lineBreak);
 
 private:
     void Write();
 
     const std::shared_ptr<const LoadedText> text_;
     const int fd_;
+    const std::string_view lineBreak_;
     BatchQueue<Run> queue_;
     BatchQueue<Run>::Batch batch_;
     bool written_ = false;

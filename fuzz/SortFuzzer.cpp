@@ -175,7 +175,7 @@ Result SortOnce(LineList& source, LineList& index, LineList& sorted, ScanState& 
     for (int i = 0; i < index.Count(); ++i) {
         result.entries.push_back(index.Get(i));
     }
-    result.sortedText = sorted.Text();
+    result.sortedText = sorted.Text(source.WrittenLineBreak());
     result.written = ReadFile(output);
     CheckEntries(index, source, sorted, result.outcome.has_value());
 

@@ -99,6 +99,7 @@ void TfrmKelvane::CreatePanes() {
     layout->addWidget(Panel1);
     layout->addWidget(Panel2, 1);
     layout->addWidget(Panel3);
+    CreateFindingsLine(*layout);
     setCentralWidget(client);
 
     const int paneWidth = scale.X(kClientWidth);

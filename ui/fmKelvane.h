@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Diagnostics.h"
 #include "LineList.h"
 #include "ScanState.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFileDialog;
@@ -15,6 +17,8 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QToolButton;
+class QVBoxLayout;
 
 namespace kelvane::ui {
 
@@ -56,6 +60,10 @@ public:
     QAction* Exit1;
     QAction* Contents1;
     QAction* About1;
+    /// The line under the panes that tells of the last Sort's warnings (or, for a Sort
+    /// that wrote nothing, its notes) and opens their list, PopupMenu1.
+    QToolButton* SpeedButton1;
+    QMenu* PopupMenu1;
 
 public slots:
     void Open1Click();
@@ -67,6 +75,9 @@ public slots:
     void ListBox1Click();
     void ListBox2Click();
     void ListBox3Click();
+    /// A warning or note chosen from the list: its line is selected in the source list
+    /// and, where it lands in the sorted file, in the sorted list.
+    void PopupMenu1Click(int finding);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +88,10 @@ private:
 
     void CreatePanes();
     void CreateMenus();
+    void CreateFindingsLine(QVBoxLayout& layout);
+    /// After a Sort: the warnings of a written file, or the notes on why nothing was.
+    void ShowFindings(bool written);
+    void HideFindings();
     void CentreOnScreen();
     void FormShow();
     void ResetLabels();
@@ -95,6 +110,7 @@ private:
     LineListModel* sourceModel_;
     LineListModel* indexModel_;
     LineListModel* sortedModel_;
+    std::vector<diagnostics::Diagnostic> findings_;
     bool sortRunning_ = false;
     bool closeAfterSort_ = false;
 };

@@ -78,6 +78,7 @@ void TfrmKelvane::Open1Click() {
         ClearList(index_, *indexModel_);
         ClearList(sorted_, *sortedModel_);
         ResetLabels();
+        HideFindings();
         // The engine takes file names in UTF-8 everywhere; QFile::encodeName would give the
         // ANSI code page on Windows (on Linux both are UTF-8).
         const std::string fileName = path.toStdString();
@@ -105,6 +106,7 @@ void TfrmKelvane::Close1Click() {
         indexModel_->Reset();
         ClearList(sorted_, *sortedModel_);
         ResetLabels();
+        HideFindings();
         Close1->setEnabled(false);
         Sort1->setEnabled(false);
         File1->setDefaultAction(Open1);
@@ -116,16 +118,22 @@ void TfrmKelvane::Sort1Click() {
         return;
     }
     sortRunning_ = true;
-    RunCommand([this] {
+    HideFindings();
+    bool written = false;
+    RunCommand([this, &written] {
         WindowReporter reporter(*this);
         SortJob job{source_, index_, sorted_, scanState_, SourceFileName, reporter};
-        SortCommand(job);
+        written = SortCommand(job) == SortOutcome::Written;
     });
     sortRunning_ = false;
     if (closeAfterSort_) {
         closeAfterSort_ = false;
         close();
+        return;
     }
+    // After the outcome's own message box: what the sort would break, or why it did not
+    // write, comes without another one.
+    ShowFindings(written);
 }
 
 void TfrmKelvane::Exit1Click() {

@@ -20,6 +20,8 @@ using test::ProgramRun;
 using test::ReadBytes;
 using test::WriteBytes;
 
+const std::string kNotInOrder = ": the code units are not in order by object, kind and name\n";
+
 class BatchUseTest : public KelvaneSortTest {
 protected:
     BatchUseTest() {
@@ -53,7 +55,10 @@ protected:
 TEST_F(BatchUseTest, CheckListsTheUnitsSortingWouldChangeAndWritesNothing) {
     const ProgramRun run = Sort({"--check", Src("")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, Found("forms/Failing.pas") + "\n" + Found("forms/Shapes.pas") + "\n");
+    EXPECT_EQ(run.out,
+              Found("forms/Failing.pas") +
+                  ": cannot be sorted: The input and sorted file sizes are not the same\n" +
+                  Found("forms/Shapes.pas") + kNotInOrder);
     EXPECT_EQ(FilesBelowSrc(), untouched);
 
     const ProgramRun inOrder = Sort({"--check", Src("InOrder.pas")});
@@ -64,7 +69,7 @@ TEST_F(BatchUseTest, CheckListsTheUnitsSortingWouldChangeAndWritesNothing) {
 TEST_F(BatchUseTest, CheckFinishesTheOtherFilesAfterAnError) {
     const ProgramRun run = Sort({"--check", Path("Missing.pas"), Src("forms/Shapes.pas")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, Src("forms/Shapes.pas") + "\n");
+    EXPECT_EQ(run.out, Src("forms/Shapes.pas") + kNotInOrder);
     EXPECT_NE(run.err.find("Cannot open file " + Path("Missing.pas")), std::string::npos);
 }
 
@@ -120,18 +125,19 @@ TEST_F(BatchUseTest, SideBySideRunsReportInTheOrderGiven) {
         const std::string path = Path("Unit" + std::to_string(i) + ".pas");
         WriteBytes(path, CrLfText(fails ? test::kFailingLayout : test::kShapes));
         paths.push_back(path);
-        expected += fails ? "The input and sorted file sizes are not the same,\n"
+        expected += fails ? path + ": The input and sorted file sizes are not the same,\n"
                           : "The sorted file\n" + path + " - sorted\n";
     }
     paths.insert(paths.begin(), {"-j", "4"});
     const ProgramRun run = Sort(paths);
     EXPECT_EQ(run.status, 1);
-    std::string firstLines; // each outcome's first one or two lines, in order
+    std::string firstLines; // each outcome's first one or two lines, in order, notes apart
     std::istringstream err(run.err);
     for (std::string line; std::getline(err, line);) {
         if (line.starts_with("The input and") || line.starts_with("The sorted file") ||
             line.starts_with(folder.Path().string())) {
-            if (!line.starts_with("The sorted file has")) {
+            if (!line.starts_with("The sorted file has") &&
+                line.find(": note: ") == std::string::npos) {
                 firstLines += line + "\n";
             }
         }

@@ -28,12 +28,18 @@ TEST_F(KelvaneSortTest, AFailedCheckWritesNothingAndExitsOne) {
     const ProgramRun run = Sort({Path("Failing.pas")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "The input and sorted file sizes are not the same,\n"
-                       "the output file will not be written out.\n"
-                       "The sorted file has 18 lines,\n"
-                       "The input file has 16 lines,\n"
-                       "The sorted file has 159 bytes,\n"
-                       "The input file has 145 bytes,\n");
+    // The message names its file, and a note says which line breaks which layout rule.
+    const std::string failing = Path("Failing.pas");
+    EXPECT_EQ(run.err.substr(0, run.err.find(failing + ":12: note: ")),
+              failing + ": The input and sorted file sizes are not the same,\n"
+                        "the output file will not be written out.\n"
+                        "The sorted file has 18 lines,\n"
+                        "The input file has 16 lines,\n"
+                        "The sorted file has 159 bytes,\n"
+                        "The input file has 145 bytes,\n");
+    EXPECT_NE(run.err.find(failing + ":12: note: this header has no blank line above it"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas"}));
 }
 

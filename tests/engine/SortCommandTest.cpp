@@ -106,7 +106,7 @@ TEST_F(SortCommandTest, FailingLayoutWritesNothingAndShowsTheUnitViewerAfterTheM
 }
 
 // A file that spells implementation with capitals records no header: nothing moves, and
-// the copy differs from a file with LF line ends only in its CR LF line ends.
+// the copy is the file byte for byte, LF line ends and all.
 TEST_F(SortCommandTest, NoImplementationLineWritesTheFileUnchanged) {
     for (const char* implementation : {"Implementation", "IMPLEMENTATION"}) {
         SCOPED_TRACE(implementation);
@@ -125,7 +125,7 @@ TEST_F(SortCommandTest, NoImplementationLineWritesTheFileUnchanged) {
         EXPECT_NE(std::find(lists.Reporter.events.begin(), lists.Reporter.events.end(),
                             "index label: Unit count - 0"),
                   lists.Reporter.events.end());
-        EXPECT_EQ(ReadBytes(OutputPath()), CrLfText(lines));
+        EXPECT_EQ(ReadBytes(OutputPath()), lfText);
     }
 }
 

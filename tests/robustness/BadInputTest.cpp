@@ -23,10 +23,11 @@ const std::string kUnit = "unit U;\n\ninterface\n\nimplementation\n\n"
                           "procedure TFoo.B;\nbegin\nend;\n\n"
                           "procedure A;\nbegin\nend;\n\n"
                           "end.\n";
-const std::string kSortedUnit = "unit U;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
-                                "procedure A;\r\nbegin\r\nend;\r\n\r\n"
-                                "procedure TFoo.B;\r\nbegin\r\nend;\r\n\r\n"
-                                "end.\r\n";
+// The inputs end their lines with LF, and so do their sorted copies.
+const std::string kSortedUnit = "unit U;\n\ninterface\n\nimplementation\n\n"
+                                "procedure A;\nbegin\nend;\n\n"
+                                "procedure TFoo.B;\nbegin\nend;\n\n"
+                                "end.\n";
 
 std::string Failed(const std::string& path, const std::string& message) {
     return path + ": " + message + "\n";
@@ -53,6 +54,23 @@ std::string SizeMessage(const std::string& input, const std::string& sorted) {
            std::to_string(out.size()) + " lines,\nThe input file has " + std::to_string(in.size()) +
            " lines,\nThe sorted file has " + length(out) + " bytes,\nThe input file has " +
            length(in) + " bytes,\n";
+}
+
+// Standard error without the warnings and notes ("FILE:LINE: note: ..."), which the
+// diagnostics' own tests pin down: what is left is each file's outcome.
+std::string WithoutDiagnostics(const std::string& err) {
+    std::string kept;
+    std::size_t at = 0;
+    while (at < err.size()) {
+        const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
+        const std::string line = err.substr(at, end - at);
+        if (line.find(": note: ") == std::string::npos &&
+            line.find(": warning: ") == std::string::npos) {
+            kept += line;
+        }
+        at = end;
+    }
+    return kept;
 }
 
 std::string RandomBytesWithoutNul(std::size_t size) {
@@ -123,7 +141,7 @@ std::vector<Case> Cases() {
          File(kUnit + "// tail\n" + '\0' + "garbage\n"),
          0,
          [](const auto& args) { return Written(args[0]); },
-         {{0, kSortedUnit + "// tail\r\n"}}},
+         {{0, kSortedUnit + "// tail\n"}}},
         {"a single 16 MB line", File(line16M), 2, FailsWith(kNoEnd)},
         {"a 16 MB line beginning with end.", File("end." + line16M), 2,
          FailsWith("List index out of bounds (-1)")},
@@ -132,23 +150,22 @@ std::vector<Case> Cases() {
               "\nend;\n\nprocedure A;\nbegin\nend;\n\nend.\n"),
          0,
          [](const auto& args) { return Written(args[0]); },
-         {{0, "unit U;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nprocedure A;\r\nbegin\r\n"
-              "end;\r\n\r\nprocedure B;\r\nbegin\r\n" +
-                  line16M + "\r\nend;\r\n\r\nend.\r\n"}}},
+         {{0, "unit U;\n\ninterface\n\nimplementation\n\nprocedure A;\nbegin\n"
+              "end;\n\nprocedure B;\nbegin\n" +
+                  line16M + "\nend;\n\nend.\n"}}},
         {"only an interface section, closed by end.: written unchanged",
          File("unit U;\n\ninterface\n\nprocedure A;\nfunction B: Integer;\n\nend.\n"),
          0,
          [](const auto& args) { return Written(args[0]); },
-         {{0, "unit U;\r\n\r\ninterface\r\n\r\nprocedure A;\r\nfunction B: Integer;\r\n\r\n"
-              "end.\r\n"}}},
+         {{0, "unit U;\n\ninterface\n\nprocedure A;\nfunction B: Integer;\n\nend.\n"}}},
         {"only an interface section, cut off", File("unit U;\n\ninterface\n\nprocedure A;\n"), 2,
          FailsWith(kNoEnd)},
         {"end. inside a comment ends the scan and the comment's first line is lost",
          File(kEndInComment), 1,
-         [](const auto&) {
+         [](const auto& args) {
              std::string sorted = kEndInComment;
              sorted.erase(sorted.find("{ The old loader:\n"), 18);
-             return SizeMessage(kEndInComment, sorted);
+             return args[0] + ": " + SizeMessage(kEndInComment, sorted);
          }},
         {"no end.", File(kUnit.substr(0, kUnit.size() - 5)), 2, FailsWith(kNoEnd)},
         {"end. on the first line", File("end.\n"), 2, FailsWith("List index out of bounds (-1)")},
@@ -174,7 +191,7 @@ std::vector<Case> Cases() {
          [](const auto& args) {
              std::string sorted = kEndInComment;
              sorted.erase(sorted.find("{ The old loader:\n"), 18);
-             return SizeMessage(kEndInComment, sorted) + Written(args[1]);
+             return args[0] + ": " + SizeMessage(kEndInComment, sorted) + Written(args[1]);
          },
          {{1, kSortedUnit}}},
     };
@@ -191,7 +208,7 @@ TEST(BadInputTest, EachInputGetsItsMessageAndExitStatus) {
         args.erase(args.begin());
 
         EXPECT_EQ(run.exitCode, row.exitCode);
-        EXPECT_EQ(run.err, row.message(args));
+        EXPECT_EQ(WithoutDiagnostics(run.err), row.message(args));
         EXPECT_EQ(run.out, "");
         std::vector<std::string> expectedNames = before;
         for (const auto& [argument, content] : row.written) {
@@ -228,11 +245,12 @@ TEST(BadInputTest, HugeUnitIsSortedWithinBoundedMemory) {
     }
     bytes += "end.\n";
     WriteFile(input, bytes);
-    std::string expected = check::CrLfText(preamble);
+    // The file ends every line with LF, and so does its sorted copy.
+    std::string expected = preamble;
     for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
-        expected += check::CrLfText(*unit);
+        expected += *unit;
     }
-    expected += "end.\r\n";
+    expected += "end.\n";
     units.clear();
 
     const RunResult run = RunProgram({KelvaneSort(), input});

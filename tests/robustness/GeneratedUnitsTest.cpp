@@ -111,9 +111,10 @@ TEST_F(GeneratedUnitsTest, SortsIntoIndexOrderAndIsIdempotent) {
             lines.insert(lines.end(), unit.lines.begin() + from, unit.lines.begin() + to + 1);
         }
         lines.insert(lines.end(), unit.lines.begin() + unit.endLine, unit.lines.end());
+        const std::string_view lineBreak = check::WrittenBreak(unit.bytes);
         std::string text;
         for (const std::string& line : lines) {
-            text += line + "\r\n";
+            text.append(line).append(lineBreak);
         }
         ASSERT_EQ(first.written, text);
 

@@ -32,29 +32,53 @@ inline std::vector<std::string_view> SplitLines(std::string_view bytes) {
     return lines;
 }
 
-/// The lines of a written file, which must be each line followed by CR LF and nothing
+/// The line break a written file ends its lines with: the one the input uses between all its
+/// lines (CR LF, LF or CR), or CR LF when it mixes them or has none.
+inline std::string_view WrittenBreak(std::string_view input) {
+    input = input.substr(0, input.find('\0'));
+    bool crLf = false;
+    bool lf = false;
+    bool cr = false;
+    for (std::size_t at = input.find_first_of("\r\n"); at != std::string_view::npos;
+         at = input.find_first_of("\r\n", at + 1)) {
+        if (input[at] == '\r' && at + 1 < input.size() && input[at + 1] == '\n') {
+            crLf = true;
+            ++at;
+        } else {
+            (input[at] == '\r' ? cr : lf) = true;
+        }
+    }
+    if (crLf + lf + cr != 1) {
+        return "\r\n";
+    }
+    return crLf ? "\r\n" : lf ? "\n" : "\r";
+}
+
+/// The lines of a written file, which must be each line followed by lineBreak and nothing
 /// else; nullopt when it is not laid out that way.
-inline std::optional<std::vector<std::string_view>> SplitCrLfLines(std::string_view bytes) {
+inline std::optional<std::vector<std::string_view>> SplitLinesEndedBy(std::string_view bytes,
+                                                                      std::string_view lineBreak) {
     std::vector<std::string_view> lines;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t end = bytes.find_first_of(std::string_view("\r\n\0", 3), at);
-        if (end == std::string_view::npos || bytes.substr(end, 2) != "\r\n") {
+        if (end == std::string_view::npos || bytes.substr(end, lineBreak.size()) != lineBreak) {
             return std::nullopt;
         }
         lines.push_back(bytes.substr(at, end - at));
-        at = end + 2;
+        at = end + lineBreak.size();
     }
     return lines;
 }
 
-/// Empty when `output` is exactly the lines of `input` rearranged, each followed by CR LF;
-/// otherwise what is wrong with it.
+/// Empty when `output` is exactly the lines of `input` rearranged, each followed by the
+/// input's WrittenBreak; otherwise what is wrong with it.
 inline std::string RearrangementProblem(std::string_view input, std::string_view output) {
     std::vector<std::string_view> in = SplitLines(input);
-    std::optional<std::vector<std::string_view>> out = SplitCrLfLines(output);
+    std::optional<std::vector<std::string_view>> out =
+        SplitLinesEndedBy(output, WrittenBreak(input));
     if (!out) {
-        return "the output is not lines each followed by CR LF";
+        return "the output is not lines each followed by the input's line break";
     }
     if (in.size() != out->size()) {
         return "the output has " + std::to_string(out->size()) + " lines, the input " +
@@ -69,13 +93,23 @@ inline std::string RearrangementProblem(std::string_view input, std::string_view
     return {};
 }
 
-/// The text form of the input's lines: what an unchanged sort writes.
-inline std::string CrLfText(std::string_view input) {
+/// The input's lines each followed by lineBreak.
+inline std::string LinesEndedBy(std::string_view input, std::string_view lineBreak) {
     std::string text;
     for (const std::string_view line : SplitLines(input)) {
-        text.append(line).append("\r\n");
+        text.append(line).append(lineBreak);
     }
     return text;
+}
+
+/// The text form of the input's lines, as the size check measures it.
+inline std::string CrLfText(std::string_view input) {
+    return LinesEndedBy(input, "\r\n");
+}
+
+/// What an unchanged sort writes: the input's lines, each followed by its WrittenBreak.
+inline std::string WrittenText(std::string_view input) {
+    return LinesEndedBy(input, WrittenBreak(input));
 }
 
 inline bool StartsWith(std::string_view text, std::string_view prefix) {

@@ -1,6 +1,7 @@
 // Sorts every .pas file under the given folders with kelvane-sort, as copies in a scratch
 // folder, and checks that none crashes or hangs, that each outcome is one the program
-// documents, and that every written file is its input's lines rearranged. Prints the tally
+// documents, that every written file is its input's lines rearranged with the input's line
+// break, and that --check passes on every written file. Prints the tally
 // of outcomes; exits 1 when any file broke a rule.
 //
 // Files go to kelvane-sort in batches (one process per file costs more than the sorting
@@ -82,22 +83,23 @@ std::optional<std::pair<std::string, int>> TakeReport(std::string_view& err, con
             err.remove_prefix(std::min(err.find('\n'), err.size() - 1) + 1);
         }
     };
+    const std::string prefix = job.input + ": ";
     const std::string written = "The sorted file\n" + job.output + "\nhas been written out.\n";
     if (err.starts_with(written)) {
         err.remove_prefix(written.size());
         return std::pair{"written", 0};
     }
-    if (err.starts_with("The input and sorted file sizes are not the same,\n"
+    if (err.starts_with(prefix +
+                        "The input and sorted file sizes are not the same,\n"
                         "the output file will not be written out.\nThe sorted file has ")) {
         take(6);
         return std::pair{"size check failed", 1};
     }
-    if (err.starts_with("The sorted file does not hold the same lines as the input file,\n"
-                        "the output file will not be written out.\n")) {
+    if (err.starts_with(prefix + "The sorted file does not hold the same lines as the input file,\n"
+                                 "the output file will not be written out.\n")) {
         take(2);
         return std::pair{"content check failed", 1};
     }
-    const std::string prefix = job.input + ": ";
     const std::size_t end = err.find('\n');
     if (err.starts_with(prefix) && end != std::string_view::npos) {
         const std::string_view message = err.substr(prefix.size(), end - prefix.size());
@@ -107,6 +109,41 @@ std::optional<std::pair<std::string, int>> TakeReport(std::string_view& err, con
         }
     }
     return std::nullopt;
+}
+
+// Reads off the front of `err` the warnings or notes that follow a file's report, each as
+// "INPUT:LINE: warning: TEXT" or "INPUT:LINE: note: TEXT"; returns how many there were.
+int TakeDiagnostics(std::string_view& err, const Job& job) {
+    const std::string prefix = job.input + ":";
+    int taken = 0;
+    while (err.starts_with(prefix)) {
+        const std::string_view rest = err.substr(prefix.size());
+        const std::size_t digits = rest.find_first_not_of("0123456789");
+        const std::size_t end = err.find('\n');
+        if (digits == 0 || digits == std::string_view::npos || end == std::string_view::npos ||
+            !(rest.substr(digits).starts_with(": warning: ") ||
+              rest.substr(digits).starts_with(": note: "))) {
+            break;
+        }
+        err.remove_prefix(end + 1);
+        ++taken;
+    }
+    return taken;
+}
+
+// The sorted copies, checked in one run: each must already stand in order.
+std::string CheckOfSortedCopies(const std::string& program, const std::vector<std::string>& outputs,
+                                double timeout) {
+    if (outputs.empty()) {
+        return {};
+    }
+    std::vector<std::string> args = {program, "--check", "-j", "1"};
+    args.insert(args.end(), outputs.begin(), outputs.end());
+    const RunResult run = RunProgram(args, WithTimeout(timeout));
+    if (run.timedOut || run.signal != 0 || run.exitCode != 0 || !run.out.empty()) {
+        return "check of the sorted copy: exit " + std::to_string(run.exitCode) + ", " + run.out;
+    }
+    return {};
 }
 
 // Sorts the files with one run of kelvane-sort and checks each one's report and output.
@@ -124,6 +161,7 @@ bool SortAndCheck(const std::string& program, const std::vector<Job>& jobs,
 
     std::string trouble;
     std::vector<std::pair<std::string, int>> reports;
+    std::vector<bool> diagnosed; // warnings or notes followed the report
     std::string_view err = run.err;
     if (run.timedOut) {
         trouble = "hang: no result within " + std::to_string(timeout) + " s";
@@ -136,6 +174,7 @@ bool SortAndCheck(const std::string& program, const std::vector<Job>& jobs,
                 break;
             }
             reports.push_back(*report);
+            diagnosed.push_back(TakeDiagnostics(err, job) > 0);
         }
         int worst = 0;
         for (const auto& report : reports) {
@@ -157,6 +196,7 @@ bool SortAndCheck(const std::string& program, const std::vector<Job>& jobs,
     }
 
     std::size_t expectedNames = jobs.size();
+    std::vector<std::string> outputs;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const Job& job = jobs[i];
         const bool wrote = fs::exists(job.output);
@@ -170,7 +210,19 @@ bool SortAndCheck(const std::string& program, const std::vector<Job>& jobs,
             tally.Problem(job.file, "damaged: " + problem);
         } else {
             tally.Count(reports[i].first);
+            if (diagnosed[i]) {
+                tally.Count(reports[i].first + ", with warnings or notes");
+            }
+            if (wrote) {
+                outputs.push_back(job.output);
+            }
         }
+    }
+    // Every sorted copy stands in order: a check of it passes, whatever overloads the
+    // sort would swap again.
+    if (const std::string problem = CheckOfSortedCopies(program, outputs, timeout);
+        !problem.empty()) {
+        tally.Problem(jobs[0].file, problem);
     }
     if (scratch.Names().size() != expectedNames) {
         tally.Problem(jobs[0].file, "stray files: left beside the outputs");

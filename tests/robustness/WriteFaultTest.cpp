@@ -36,12 +36,12 @@ struct Fault {
     RunOptions options;
     std::vector<std::string> extraArguments;
     int exitCode;
-    std::string message; // after "<input>: ", or the whole message when it starts with "\n"
+    std::string message; // the first line after "<input>: ", or its beginning after a "\n"
 };
 
 TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
     const std::string unit = LargeUnit();
-    const unsigned long long sortedSize = check::CrLfText(unit).size();
+    const unsigned long long sortedSize = check::WrittenText(unit).size();
     const std::string refused = "unit U;\n\nimplementation\n\nprocedure A;\nbegin\nend;\n"
                                 "\n// lost\nend.\n";
     // Rows without options name RunOptions{}: for a bare {} GCC 12 at -O3 reports the
@@ -94,10 +94,11 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
 
         const RunResult run = RunProgram(args, fault.options);
         EXPECT_EQ(run.exitCode, fault.exitCode) << run.err;
+        // Notes on the lines at fault may follow the message.
         if (fault.message.starts_with("\n")) {
-            EXPECT_TRUE(run.err.starts_with(fault.message.substr(1))) << run.err;
+            EXPECT_TRUE(run.err.starts_with(input + ": " + fault.message.substr(1))) << run.err;
         } else {
-            EXPECT_EQ(run.err, input + ": " + fault.message + "\n");
+            EXPECT_TRUE(run.err.starts_with(input + ": " + fault.message + "\n")) << run.err;
         }
         EXPECT_EQ(ReadFile(input + " - sorted"), kEarlierOutput);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"unit.pas", "unit.pas - sorted"}));
@@ -108,7 +109,7 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
 // the short write, not from the limit being set at all.
 TEST(WriteFaultTest, FileSizeLimitThatFitsStillWrites) {
     const std::string unit = LargeUnit();
-    const std::string sorted = check::CrLfText(unit);
+    const std::string sorted = check::WrittenText(unit);
     TempFolder folder;
     const std::string input = folder / "unit.pas";
     WriteFile(input, unit);

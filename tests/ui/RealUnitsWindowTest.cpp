@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -34,6 +36,7 @@ QString VersionFolder(const QString& root) {
 struct CommandLineRun {
     int exitCode = -1;
     QString message;          // standard error: the outcome or the engine's message
+    int findings = 0;         // standard error: warnings or notes after the message
     QStringList indexEntries; // standard output of --index
 };
 
@@ -45,7 +48,18 @@ CommandLineRun RunKelvaneSort(const QString& path) {
         return run;
     }
     run.exitCode = process.exitCode();
-    run.message = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    QStringList message;
+    const QString findingAt = path + QLatin1Char(':');
+    for (const QString& line : QString::fromUtf8(process.readAllStandardError())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(findingAt) && (line.contains(QLatin1String(": warning: ")) ||
+                                           line.contains(QLatin1String(": note: ")))) {
+            ++run.findings;
+        } else {
+            message.append(line);
+        }
+    }
+    run.message = message.join(QLatin1Char('\n'));
     const QString entries = QString::fromUtf8(process.readAllStandardOutput());
     run.indexEntries = entries.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return run;
@@ -143,6 +157,10 @@ private slots:
         const ShownDialog& box = boxes.first();
         const QString sortedPath = windowCopy + QStringLiteral(" - sorted");
 
+        // The window tells of as many warnings or notes as kelvane-sort prints.
+        QCOMPARE(window.SpeedButton1->isHidden(), cli.findings == 0);
+        QCOMPARE(window.PopupMenu1->actions().size(), cli.findings);
+
         switch (Outcome(outcome)) {
         case Outcome::Written: {
             QCOMPARE(box.title, QStringLiteral("Information"));
@@ -159,7 +177,8 @@ private slots:
         case Outcome::CheckFailed:
             QCOMPARE(box.title, QStringLiteral("Error"));
             QCOMPARE(box.icon, QMessageBox::Critical);
-            QCOMPARE(box.text, cli.message);
+            // kelvane-sort names the file before the window's message.
+            QCOMPARE(cliCopy + QStringLiteral(": ") + box.text, cli.message);
             QVERIFY(!QFile::exists(sortedPath));
             QVERIFY(!window.Memo1->isHidden());
             QCOMPARE(window.Memo1->toPlainText(), QString());

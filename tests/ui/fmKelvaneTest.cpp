@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -243,6 +244,142 @@ private slots:
         QCOMPARE(VisibleInstructions(), QStringLiteral("Label5"));
         QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
+    }
+
+    // What a Sort found shows as a line under the panes, with no box beyond the outcome's
+    // own; its list leads to the line in the source list and where it lands when sorted.
+    void sortShowsItsFindingsUnderThePanes_data() {
+        QTest::addColumn<QStringList>("unit");
+        QTest::addColumn<QString>("boxTitle");
+        QTest::addColumn<QString>("summary"); // empty: the line stays hidden
+        QTest::addColumn<QString>("firstItem");
+        QTest::addColumn<int>("sourceRow");
+        QTest::addColumn<int>("sortedRow");
+        const QStringList callsBelow = {"unit W;",
+                                        "",
+                                        "interface",
+                                        "",
+                                        "implementation",
+                                        "",
+                                        "function Zeta: Integer;",
+                                        "begin",
+                                        "  Result := 1;",
+                                        "end;",
+                                        "",
+                                        "function Alpha: Integer;",
+                                        "begin",
+                                        "  Result := Zeta;",
+                                        "end;",
+                                        "",
+                                        "end."};
+        QTest::newRow("a name used above its declaration")
+            << callsBelow << "Information"
+            << "1 warning: the sorted file may not compile"
+            << "Line 14: \"Zeta\" would be used before it is declared: the sort puts this line "
+               "at sorted line 9 and its declaration (line 7) at sorted line 12"
+            << 13 << 8;
+        const QStringList twoNames = {"unit W;",
+                                      "",
+                                      "interface",
+                                      "",
+                                      "implementation",
+                                      "",
+                                      "function Zeta: Integer;",
+                                      "begin",
+                                      "  Result := 1;",
+                                      "end;",
+                                      "",
+                                      "function Yeti: Integer;",
+                                      "begin",
+                                      "  Result := 2;",
+                                      "end;",
+                                      "",
+                                      "function Alpha: Integer;",
+                                      "begin",
+                                      "  Result := Zeta + Yeti;",
+                                      "end;",
+                                      "",
+                                      "end."};
+        QTest::newRow("two names used above their declarations")
+            << twoNames << "Information"
+            << "2 warnings: the sorted file may not compile"
+            << "Line 19: \"Zeta\" would be used before it is declared: the sort puts this line "
+               "at sorted line 9 and its declaration (line 7) at sorted line 17"
+            << 18 << 8;
+        const QStringList failing = {"unit Shapes;",
+                                     "",
+                                     "interface",
+                                     "",
+                                     "implementation",
+                                     "",
+                                     "{ Shapes }",
+                                     "",
+                                     "procedure TSquare.Draw;",
+                                     "begin",
+                                     "end;",
+                                     "function Area: Integer;",
+                                     "begin",
+                                     "end;",
+                                     "",
+                                     "end."};
+        QTest::newRow("a refusal") << failing << "Error"
+                                   << "1 note: why the sorted file was not written"
+                                   << "Line 12: this header has no blank line above it, nor a "
+                                      "comment block with a blank line above that: its code unit "
+                                      "reaches up to line 7 and also claims lines 7 to 8, which "
+                                      "the lines before the first code unit already hold (layout "
+                                      "rule: \"there is one blank line between units.\")"
+                                   << 11 << -1;
+        const QStringList sorted = {
+            "unit S;", "", "interface",    "",      "implementation", "", "procedure A;", "begin",
+            "end;",    "", "procedure B;", "begin", "end;",           "", "end."};
+        QTest::newRow("nothing to tell")
+            << sorted << "Information" << QString() << QString() << -1 << -1;
+    }
+
+    void sortShowsItsFindingsUnderThePanes() {
+        QFETCH(QStringList, unit);
+        QFETCH(QString, boxTitle);
+        QFETCH(QString, summary);
+        QFETCH(QString, firstItem);
+        QFETCH(int, sourceRow);
+        QFETCH(int, sortedRow);
+        const QString path = Path(QStringLiteral("Unit.pas"));
+        WriteFile(path, CrLfLines(unit));
+        Open(path);
+        const int panesHeight = ui_.window->Panel2->height();
+        ui_.window->Sort1Click();
+
+        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, boxTitle);
+        QToolButton* line = ui_.window->SpeedButton1;
+        QCOMPARE(line->isHidden(), summary.isEmpty());
+        if (summary.isEmpty()) {
+            QCOMPARE(ui_.window->Panel2->height(), panesHeight);
+            return;
+        }
+        QCOMPARE(line->text(), summary);
+        QCOMPARE(line->menu(), ui_.window->PopupMenu1);
+        const QList<QAction*> items = ui_.window->PopupMenu1->actions();
+        QVERIFY(!items.isEmpty());
+        QCOMPARE(items.first()->text(), firstItem);
+
+        ui_.window->ListBox3->SelectRow(0);
+        items.first()->trigger();
+        QCOMPARE(ui_.window->ListBox1->SelectedRow(), sourceRow);
+        QCOMPARE(ui_.window->ListBox3->SelectedRow(), sortedRow);
+        QCOMPARE(ui_.dialogs->MessageBoxes().size(), 1);
+
+        // A new file puts the line away; Close does too.
+        Open(shapes_);
+        QVERIFY(line->isHidden());
+        QVERIFY(ui_.window->PopupMenu1->actions().isEmpty());
+        Open(path);
+        ui_.window->Sort1Click();
+        QVERIFY(!line->isHidden());
+        ui_.window->Close1Click();
+        QVERIFY(line->isHidden());
     }
 
     void applicationTitleComesFromTheProgramFileName_data() {

@@ -18,11 +18,16 @@ SortLayout LayoutOf(const LineList& index, const ScanState& state) {
     return layout;
 }
 
-std::vector<Diagnostic> DiagnoseSort(const SortRun& run) {
-    if (run.Outcome == SortOutcome::Written) {
-        return FindCompileHazards(run.Source, LayoutOf(run.Index, run.State));
+std::vector<Diagnostic> DiagnoseSort(const LineList& source, const LineList& index,
+                                     const ScanState& state, bool written) {
+    if (written) {
+        return FindCompileHazards(source, LayoutOf(index, state));
     }
-    return ExplainRefusal(run.Source);
+    return ExplainRefusal(source);
+}
+
+std::vector<Diagnostic> DiagnoseSort(const SortRun& run) {
+    return DiagnoseSort(run.Source, run.Index, run.State, run.Outcome == SortOutcome::Written);
 }
 
 std::vector<Diagnostic> DiagnoseSort(const LineList& source, const std::string& path) {
@@ -35,7 +40,7 @@ std::vector<Diagnostic> DiagnoseSort(const LineList& source, const std::string& 
     SortJob job{source, index, sorted, state, path, quiet, &nowhere};
     try {
         if (SortCommand(job) == SortOutcome::Written) {
-            return FindCompileHazards(source, LayoutOf(index, state));
+            return DiagnoseSort(source, index, state, true);
         }
     } catch (const EngineError&) {
     }

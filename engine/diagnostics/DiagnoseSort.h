@@ -13,8 +13,13 @@ namespace kelvane::diagnostics {
 /// The layout of a finished sort, from its index entries' line fields and its scan state.
 SortLayout LayoutOf(const LineList& index, const ScanState& state);
 
-/// The hazards of the sorted copy when the run wrote it, or the causes of its refusal
-/// otherwise.
+/// What a finished sort would break, or why it refused: the hazards of its sorted copy when
+/// the checks passed (written), the causes of the refusal otherwise. The lists and state
+/// are those the sort worked on: the source, the placed index entries, the scan state.
+std::vector<Diagnostic> DiagnoseSort(const LineList& source, const LineList& index,
+                                     const ScanState& state, bool written);
+
+/// The same for a run outside the window.
 std::vector<Diagnostic> DiagnoseSort(const SortRun& run);
 
 /// Sorts the source as kelvane-sort does, writing nothing, and diagnoses that sort as

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The line of warnings under the panes, on a display of its own: a unit whose sorted copy
+# would not compile is opened and sorted as a person does it; after the outcome's message
+# the line is there without another box, a click on it opens the list, and choosing a
+# warning from it with the keyboard closes the list and brings up no window.
+#   findings.sh PROGRAM
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+
+# Alpha calls Zeta, and sorting puts Alpha above it: one warning.
+input="$xsession_dir/Calls.pas"
+printf '%s\n' "unit Calls;" "" "interface" "" "implementation" "" \
+    "function Zeta: Integer;" "begin" "  Result := 1;" "end;" "" \
+    "function Alpha: Integer;" "begin" "  Result := Zeta;" "end;" "" "end." >"$input"
+
+"$program" >"$xsession_dir/program.log" 2>&1 &
+program_pid=$!
+xsession_pids+=("$program_pid")
+fail() {
+    echo "FAILED: $*" >&2
+    echo "program output:" >&2
+    cat "$xsession_dir/program.log" >&2
+    exit 1
+}
+windows_of_program() { xdotool search --onlyvisible --pid "$program_pid" | wc -l; }
+
+wait_for_window '^Kelvane$' >/dev/null || fail "the main window did not come up"
+wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
+xdotool key ctrl+o
+wait_for_window '^Open$' >/dev/null || fail "Ctrl+O showed no open dialog"
+wait_for_focus '^Open$' || fail "the open dialog did not get the keyboard"
+xdotool type --delay 20 "$input"
+xdotool key Return
+main=$(wait_for_window "^Kelvane - $input\$") || fail "the unit did not open"
+wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back to the main window"
+
+xdotool key ctrl+s
+wait_for_window '^Information$' >/dev/null || fail "Ctrl+S gave no message"
+wait_for_focus '^Information$' || fail "the message did not get the keyboard"
+xdotool key Return
+wait_for_no_window '^Information$' || fail "Enter did not close the message"
+wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back after the message"
+[ -f "$input - sorted" ] || fail "the sorted file was not written"
+alone=$(windows_of_program)
+
+# The line lies along the bottom edge of the window's client area, at its left.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove --window "$main" 40 $((HEIGHT - 8)) click 1
+list_open() { [ "$(windows_of_program)" -gt "$alone" ]; }
+wait_until 20 list_open || fail "a click on the line under the panes opened no list"
+xdotool key Down Return
+list_closed() { [ "$(windows_of_program)" -eq "$alone" ]; }
+wait_until 20 list_closed || fail "choosing a warning did not close the list"
+window_named '^(Information|Error|Kelvane)$' >/dev/null && fail "choosing a warning showed a box"
+
+xdotool key alt+f
+menu_open() { [ "$(windows_of_program)" -gt "$alone" ]; }
+wait_until 20 menu_open || fail "Alt+F opened no menu"
+xdotool key x
+program_ended() { ! kill -0 "$program_pid"; }
+wait_until 20 program_ended || fail "File, Exit did not end the program"
+status=0
+wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "findings: 1 passed, 0 failed"
