@@ -9,11 +9,10 @@ namespace kelvane::diagnostics {
 
 SortLayout LayoutOf(const LineList& index, const ScanState& state) {
     SortLayout layout{state.ImplementationLine, state.FirstUnitStart, state.EndLine, {}};
+    layout.Units.reserve(static_cast<std::size_t>(index.Count()));
     for (int position = 0; position < index.Count(); ++position) {
-        const std::string_view entry = index.View(position);
-        layout.Units.push_back(PlacedUnit{IndexEntry::NumberField(entry, 4),
-                                          IndexEntry::NumberField(entry, 5),
-                                          IndexEntry::NumberField(entry, 6)});
+        const IndexEntry::PlacedLines lines = IndexEntry::PlacedLinesOf(index.View(position));
+        layout.Units.push_back(PlacedUnit{lines.first, lines.last, lines.sortedFirst});
     }
     return layout;
 }
