@@ -10,26 +10,8 @@ using test::ProgramRun;
 using test::ReadBytes;
 using test::WriteBytes;
 
-// Sorting moves Alpha, which calls Zeta, above Zeta: the sorted copy no longer compiles.
-const Lines kCallsBelow = {
-    "unit W;",
-    "",
-    "interface",
-    "",
-    "implementation",
-    "",
-    "function Zeta: Integer;",
-    "begin",
-    "  Result := 1;",
-    "end;",
-    "",
-    "function Alpha: Integer;",
-    "begin",
-    "  Result := Zeta;",
-    "end;",
-    "",
-    "end.",
-};
+using test::kCallsBelow;
+
 const Lines kCallsBelowSorted = {
     "unit W;",
     "",

@@ -59,6 +59,27 @@ inline const std::vector<std::string> kShapesIndex = {
     "TSquare procedure Draw 6 9 15",
 };
 
+/// Sorting moves Alpha, which calls Zeta, above Zeta: the sorted copy no longer compiles.
+inline const std::vector<std::string> kCallsBelow = {
+    "unit W;",
+    "",
+    "interface",
+    "",
+    "implementation",
+    "",
+    "function Zeta: Integer;",
+    "begin",
+    "  Result := 1;",
+    "end;",
+    "",
+    "function Alpha: Integer;",
+    "begin",
+    "  Result := Zeta;",
+    "end;",
+    "",
+    "end.",
+};
+
 /// No blank line between two code units: the second one's walk goes back past the first
 /// and takes in the comment at the top, so lines 6 and 7 come out twice.
 inline const std::vector<std::string> kFailingLayout = {

@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kelvane::ui::test {
 
@@ -106,6 +108,15 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 inline QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The lines of a fixture shared with the engine's tests.
+inline QStringList QLines(const std::vector<std::string>& lines) {
+    QStringList converted;
+    for (const std::string& line : lines) {
+        converted.append(QString::fromStdString(line));
+    }
+    return converted;
 }
 
 /// Lines joined by CR LF, each one ended.

@@ -22,15 +22,7 @@ namespace {
 
 // The failing layout of the sorted-file check: no blank line between the two code units,
 // so the walk back from Area's header doubles two lines.
-QStringList FailingLayout() {
-    QStringList lines;
-    for (const std::string& line : kelvane::test::kFailingLayout) {
-        lines.append(QString::fromStdString(line));
-    }
-    return lines;
-}
-
-const QStringList kFailingLayout = FailingLayout();
+const QStringList kFailingLayout = QLines(kelvane::test::kFailingLayout);
 
 } // namespace
 

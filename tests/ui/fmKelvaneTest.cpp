@@ -1,6 +1,7 @@
 // The main window's commands, menu states, labels and failure display, driven offscreen.
 #include "fmKelvane.h"
 #include "LineListView.h"
+#include "PascalFixtures.h"
 #include "UiTestSupport.h"
 
 #include <QAction>
@@ -255,23 +256,7 @@ private slots:
         QTest::addColumn<QString>("firstItem");
         QTest::addColumn<int>("sourceRow");
         QTest::addColumn<int>("sortedRow");
-        const QStringList callsBelow = {"unit W;",
-                                        "",
-                                        "interface",
-                                        "",
-                                        "implementation",
-                                        "",
-                                        "function Zeta: Integer;",
-                                        "begin",
-                                        "  Result := 1;",
-                                        "end;",
-                                        "",
-                                        "function Alpha: Integer;",
-                                        "begin",
-                                        "  Result := Zeta;",
-                                        "end;",
-                                        "",
-                                        "end."};
+        const QStringList callsBelow = QLines(kelvane::test::kCallsBelow);
         QTest::newRow("a name used above its declaration")
             << callsBelow << "Information"
             << "1 warning: the sorted file may not compile"
@@ -306,22 +291,7 @@ private slots:
             << "Line 19: \"Zeta\" would be used before it is declared: the sort puts this line "
                "at sorted line 9 and its declaration (line 7) at sorted line 17"
             << 18 << 8;
-        const QStringList failing = {"unit Shapes;",
-                                     "",
-                                     "interface",
-                                     "",
-                                     "implementation",
-                                     "",
-                                     "{ Shapes }",
-                                     "",
-                                     "procedure TSquare.Draw;",
-                                     "begin",
-                                     "end;",
-                                     "function Area: Integer;",
-                                     "begin",
-                                     "end;",
-                                     "",
-                                     "end."};
+        const QStringList failing = QLines(kelvane::test::kFailingLayout);
         QTest::newRow("a refusal") << failing << "Error"
                                    << "1 note: why the sorted file was not written"
                                    << "Line 12: this header has no blank line above it, nor a "
