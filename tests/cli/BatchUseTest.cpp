@@ -15,12 +15,11 @@ namespace {
 
 using test::CrLfText;
 using test::KelvaneSortTest;
+using test::kNotInOrder;
 using test::Lines;
 using test::ProgramRun;
 using test::ReadBytes;
 using test::WriteBytes;
-
-const std::string kNotInOrder = ": the code units are not in order by object, kind and name\n";
 
 class BatchUseTest : public KelvaneSortTest {
 protected:

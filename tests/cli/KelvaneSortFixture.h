@@ -15,6 +15,10 @@ namespace kelvane::test {
 
 using Lines = std::vector<std::string>;
 
+/// What --check prints after the path of a unit whose code units are out of order.
+inline const std::string kNotInOrder =
+    ": the code units are not in order by object, kind and name\n";
+
 struct ProgramRun {
     int status = -1;
     std::string out;

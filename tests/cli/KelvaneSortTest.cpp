@@ -6,6 +6,7 @@ namespace {
 
 using test::CrLfText;
 using test::KelvaneSortTest;
+using test::kNotInOrder;
 using test::Lines;
 using test::ProgramRun;
 using test::ReadBytes;
@@ -68,7 +69,7 @@ TEST_F(KelvaneSortTest, SortsFilesWhoseNamesAreNotAscii) {
     }
     const ProgramRun check = Sort({"--check", unit});
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.out, unit + "\n");
+    EXPECT_EQ(check.out, unit + kNotInOrder);
 }
 
 // The worst outcome decides the status, and the other files are still sorted.
