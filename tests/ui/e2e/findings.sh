@@ -15,26 +15,13 @@ printf '%s\n' "unit Calls;" "" "interface" "" "implementation" "" \
     "function Zeta: Integer;" "begin" "  Result := 1;" "end;" "" \
     "function Alpha: Integer;" "begin" "  Result := Zeta;" "end;" "" "end." >"$input"
 
-"$program" >"$xsession_dir/program.log" 2>&1 &
-program_pid=$!
-xsession_pids+=("$program_pid")
-fail() {
-    echo "FAILED: $*" >&2
-    echo "program output:" >&2
-    cat "$xsession_dir/program.log" >&2
-    exit 1
-}
+start_program "$program"
 windows_of_program() { xdotool search --onlyvisible --pid "$program_pid" | wc -l; }
 
 wait_for_window '^Kelvane$' >/dev/null || fail "the main window did not come up"
 wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
-xdotool key ctrl+o
-wait_for_window '^Open$' >/dev/null || fail "Ctrl+O showed no open dialog"
-wait_for_focus '^Open$' || fail "the open dialog did not get the keyboard"
-xdotool type --delay 20 "$input"
-xdotool key Return
-main=$(wait_for_window "^Kelvane - $input\$") || fail "the unit did not open"
-wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back to the main window"
+open_unit "$input"
+main=$(window_named "^Kelvane - ")
 
 xdotool key ctrl+s
 wait_for_window '^Information$' >/dev/null || fail "Ctrl+S gave no message"

@@ -15,31 +15,12 @@ mkdir -p "$work"
 cp "$unit" "$work/"
 input="$work/$(basename "$unit")"
 
-"$program" >"$xsession_dir/program.log" 2>&1 &
-program_pid=$!
-xsession_pids+=("$program_pid")
-fail() {
-    echo "FAILED: $*" >&2
-    # The screen as it was, for whoever looks into the failure.
-    if command -v import >/dev/null && import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
-        echo "screen saved as $PWD/e2e-failure.png" >&2
-    fi
-    echo "program output:" >&2
-    cat "$xsession_dir/program.log" >&2
-    exit 1
-}
+start_program "$program"
 
 wait_for_window '^Kelvane$' >/dev/null || fail "the main window did not come up"
 wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
 
-xdotool key ctrl+o
-wait_for_window '^Open$' >/dev/null || fail "Ctrl+O showed no open dialog"
-wait_for_focus '^Open$' || fail "the open dialog did not get the keyboard"
-xdotool type --delay 20 "$input"
-xdotool key Return
-wait_for_window "^Kelvane - $input\$" >/dev/null || fail "the caption does not name the unit"
-wait_for_no_window '^Open$' || fail "the open dialog stayed"
-wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back to the main window"
+open_unit "$input"
 
 xdotool key ctrl+s
 wait_for_window '^Information$' >/dev/null || fail "Ctrl+S gave no message"

@@ -19,18 +19,7 @@ trap 'rm -rf "$work"; xsession_stop' EXIT
 cp "$unit" "$work/"
 input="$work/$(basename "$unit")"
 
-"$program" >"$xsession_dir/program.log" 2>&1 &
-program_pid=$!
-xsession_pids+=("$program_pid")
-fail() {
-    echo "FAILED: $*" >&2
-    # The screen as it was, for whoever looks into the failure.
-    if command -v import >/dev/null && import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
-        echo "screen saved as $PWD/e2e-failure.png" >&2
-    fi
-    cat "$xsession_dir/program.log" >&2
-    exit 1
-}
+start_program "$program"
 
 # A window with its frame, in at most 256 colours: the pictures stay small.
 shoot() {
@@ -41,12 +30,7 @@ shoot() {
 main=$(wait_for_window '^Kelvane$') || fail "the main window did not come up"
 wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
 
-xdotool key ctrl+o
-wait_for_focus '^Open$' || fail "Ctrl+O showed no open dialog"
-xdotool type --delay 20 "$input"
-xdotool key Return
-wait_for_window "^Kelvane - " >/dev/null || fail "Open did not load the unit"
-wait_for_no_window '^Open$' || fail "the open dialog stayed"
+open_unit "$input"
 shoot "$main" open
 
 xdotool key ctrl+s

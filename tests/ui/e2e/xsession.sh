@@ -101,3 +101,51 @@ wait_for_focus() {
         return 1
     fi
 }
+
+# Starts the program under test in the background, its output kept for fail.
+start_program() {
+    "$1" >"$xsession_dir/program.log" 2>&1 &
+    program_pid=$!
+    xsession_pids+=("$program_pid")
+}
+
+# Ends the script with the reason, the screen as it was (for whoever looks into the
+# failure) and the program's output.
+fail() {
+    echo "FAILED: $*" >&2
+    if command -v import >/dev/null && import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
+        echo "screen saved as $PWD/e2e-failure.png" >&2
+    fi
+    echo "program output:" >&2
+    cat "$xsession_dir/program.log" >&2
+    exit 1
+}
+
+# File, Open as a person does it: Ctrl+O, the unit's path typed into the dialog, Enter,
+# until the caption names the unit and the keyboard is back in the main window. On a busy
+# machine a dialog still listing its first folder can take typed keys wrongly; its boxes
+# are then closed with Escape and the path typed once more.
+open_unit() {
+    local path=$1 attempt escapes
+    for attempt in 1 2; do
+        xdotool key ctrl+o
+        wait_for_window '^Open$' >/dev/null || fail "Ctrl+O showed no open dialog"
+        wait_for_focus '^Open$' || fail "the open dialog did not get the keyboard"
+        sleep 0.5
+        xdotool type --delay 20 "$path"
+        xdotool key Return
+        if wait_for_window "^Kelvane - $path\$" 30 >/dev/null; then
+            wait_for_no_window '^Open$' || fail "the open dialog stayed"
+            wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back to the main window"
+            return 0
+        fi
+        echo "open attempt $attempt did not load $path" >&2
+        for escapes in 1 2 3 4; do
+            window_named '^Open$' >/dev/null || break
+            xdotool key Escape
+            sleep 0.5
+        done
+        wait_for_focus '^Kelvane' || fail "the keyboard did not come back after Escape"
+    done
+    fail "the caption does not name the unit"
+}
