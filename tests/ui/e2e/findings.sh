@@ -42,13 +42,5 @@ list_closed() { [ "$(windows_of_program)" -eq "$alone" ]; }
 wait_until 20 list_closed || fail "choosing a warning did not close the list"
 window_named '^(Information|Error|Kelvane)$' >/dev/null && fail "choosing a warning showed a box"
 
-xdotool key alt+f
-menu_open() { [ "$(windows_of_program)" -gt "$alone" ]; }
-wait_until 20 menu_open || fail "Alt+F opened no menu"
-xdotool key x
-program_ended() { ! kill -0 "$program_pid"; }
-wait_until 20 program_ended || fail "File, Exit did not end the program"
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+exit_through_menu
 echo "findings: 1 passed, 0 failed"

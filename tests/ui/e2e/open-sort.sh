@@ -32,14 +32,5 @@ cmp "$expected" "$input - sorted" || fail "the sorted file is not as expected"
 caption=$(xdotool getwindowname "$(window_named '^Kelvane - ')")
 [ "$caption" = "Kelvane - $input" ] || fail "caption is '$caption'"
 
-# File, Exit ends the program cleanly.
-menu_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -gt 1 ]; }
-xdotool key alt+f
-wait_until 20 menu_open || fail "Alt+F opened no menu"
-xdotool key x
-program_ended() { ! kill -0 "$program_pid"; }
-wait_until 20 program_ended || fail "File, Exit did not end the program"
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+exit_through_menu
 echo "open-sort: 1 passed, 0 failed"

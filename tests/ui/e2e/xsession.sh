@@ -149,3 +149,18 @@ open_unit() {
     done
     fail "the caption does not name the unit"
 }
+
+# File, Exit as a person chooses it: Alt+F opens the menu, x ends the program, which must
+# end with status 0.
+windows_of_program_above() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -gt "$1" ]; }
+program_ended() { ! kill -0 "$program_pid"; }
+exit_through_menu() {
+    local shown status=0
+    shown=$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)
+    xdotool key alt+f
+    wait_until 20 windows_of_program_above "$shown" || fail "Alt+F opened no menu"
+    xdotool key x
+    wait_until 20 program_ended || fail "File, Exit did not end the program"
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
