@@ -141,11 +141,12 @@ IndexEntry::UnitLines IndexEntry::LinesOf(std::string_view entry) {
 }
 
 IndexEntry::PlacedLines IndexEntry::PlacedLinesOf(std::string_view entry) {
-    const UnitLines lines = LinesOf(entry);
-    // The sixth word is the first after the fifth, which LinesOf found to be a number.
-    const std::string_view fifth = TwoWordsView(entry, 4).second;
-    const auto after = static_cast<std::size_t>(fifth.data() + fifth.size() - entry.data());
-    return {lines.first, lines.last, ParseInteger(GetWordView(entry.substr(after), 1))};
+    const auto [first, last] = TwoWordsView(entry, 4);
+    const int firstLine = ParseInteger(first);
+    const int lastLine = ParseInteger(last);
+    // The sixth word is the first after the fifth, which is a number by now.
+    const auto after = static_cast<std::size_t>(last.data() + last.size() - entry.data());
+    return {firstLine, lastLine, ParseInteger(GetWordView(entry.substr(after), 1))};
 }
 
 } // namespace kelvane
