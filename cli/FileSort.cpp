@@ -13,6 +13,12 @@ namespace kelvane::cli {
 namespace {
 
 using diagnostics::Diagnostic;
+using diagnostics::UnitFacts;
+
+// What the analysis needs from the text alone, to be read while the sort runs.
+BesideTheSort ReadFactsInto(UnitFacts& facts) {
+    return [&facts](const LineList& source) { facts = diagnostics::ReadUnitFacts(source); };
+}
 
 std::string IndexListing(const LineList& index) {
     std::string listing;
@@ -128,12 +134,12 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
 }
 
 void Report(const std::string& path, SortRun& run, const FileSortOptions& options,
-            FileSortResult& result) {
+            const UnitFacts* factsRead, FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
     const Change change = ChangeOf(run, options);
     // A unit left as it stands breaks nothing: only a new order is worth the analysis.
     const std::vector<Diagnostic> diagnostics = change.listed || (passed && change.any)
-                                                    ? diagnostics::DiagnoseSort(run)
+                                                    ? diagnostics::DiagnoseSort(run, factsRead)
                                                     : std::vector<Diagnostic>{};
     if (options.mode == OutputMode::Check || options.mode == OutputMode::Diff) {
         ReportChecked(path, run, options, change, result);
@@ -155,7 +161,9 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
         result.message = path + ": No *.pas file was found in this folder";
         return result;
     }
-    SortRun run = kelvane::SortFile(path, WhereTheFileGoes(options));
+    UnitFacts facts;
+    SortRun run = kelvane::SortFile(path, WhereTheFileGoes(options),
+                                    options.spareProcessor ? ReadFactsInto(facts) : nullptr);
     if (!run.Outcome) {
         result.status = FileStatus::Error;
         result.message = path + ": " + run.Error;
@@ -166,7 +174,7 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
         return result;
     }
     try {
-        Report(path, run, options, result);
+        Report(path, run, options, options.spareProcessor ? &facts : nullptr, result);
     } catch (const EngineError& error) {
         result.status = FileStatus::Error;
         result.message = path + ": " + error.what();
@@ -180,10 +188,11 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
 
 FileSortResult SortStandardInput(const std::string& input, bool strict) {
     FileSortResult result;
-    SortRun run = SortText(input, "-", SortedFileGoes::ToMemory);
+    UnitFacts facts;
+    SortRun run = SortText(input, "-", SortedFileGoes::ToMemory, ReadFactsInto(facts));
     const bool passed = run.Outcome == SortOutcome::Written;
     const std::vector<Diagnostic> diagnostics =
-        run.Source.Count() > 0 ? diagnostics::DiagnoseSort(run) : std::vector<Diagnostic>{};
+        run.Source.Count() > 0 ? diagnostics::DiagnoseSort(run, &facts) : std::vector<Diagnostic>{};
     if (passed && !(strict && !diagnostics.empty())) {
         result.status = FileStatus::Written;
         result.output = std::move(run.SortedText);

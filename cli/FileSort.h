@@ -18,6 +18,9 @@ struct FileSortOptions {
     bool printIndex = false;
     /// A unit whose sorted copy may not compile is not written, as if a check had failed.
     bool strict = false;
+    /// A processor is free beside each sort: the text is read for the analysis there while
+    /// the sort runs, rather than after it.
+    bool spareProcessor = false;
 };
 
 /// What sorting one file produced. Nothing is printed while sorting, so that files sorted

@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include "Progress.h"
+#include "base/Concurrency.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,9 +34,12 @@ void SortFilesInOrder(const std::vector<std::string>& files, const FileSortOptio
     const unsigned threads = std::max(1U, std::min<unsigned>(jobs, files.size()));
     if (threads == 1) {
         // A single worker would leave this thread waiting: the work stays here, which spares
-        // a thread and the fresh memory pool it would allocate from.
+        // a thread and the fresh memory pool it would allocate from. The processors that
+        // files sorted side by side would take are left to each sort's own helpers.
+        FileSortOptions alone = options;
+        alone.spareProcessor = CanShareWork();
         ReportInOrder(
-            files.size(), [&](std::size_t i) { return SortFile(files[i], options); }, report);
+            files.size(), [&](std::size_t i) { return SortFile(files[i], alone); }, report);
         return;
     }
     std::vector<std::optional<FileSortResult>> results(files.size());

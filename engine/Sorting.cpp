@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "SortCommand.h"
 #include "SortOutput.h"
+#include "base/Concurrency.h"
 
 namespace kelvane {
 namespace {
@@ -19,7 +20,7 @@ private:
 };
 
 // The Sort of a source already loaded into run; errors end up in run.
-void Run(SortRun& run, const std::string& name, SortedFileGoes goes) {
+void Sort(SortRun& run, const std::string& name, SortedFileGoes goes) {
     MessageKeeper reporter(run.Message);
     CapturedOutput captured(goes == SortedFileGoes::ToMemory, run.Source.WrittenLineBreak());
     SortJob job{run.Source,
@@ -37,9 +38,17 @@ void Run(SortRun& run, const std::string& name, SortedFileGoes goes) {
     }
 }
 
+void Run(SortRun& run, const std::string& name, SortedFileGoes goes, const BesideTheSort& beside) {
+    if (beside) {
+        RunBothHalves([&] { Sort(run, name, goes); }, [&] { beside(run.Source); });
+    } else {
+        Sort(run, name, goes);
+    }
+}
+
 } // namespace
 
-SortRun SortFile(const std::string& path, SortedFileGoes goes) {
+SortRun SortFile(const std::string& path, SortedFileGoes goes, const BesideTheSort& beside) {
     SortRun run;
     try {
         run.Source.LoadFromFile(path);
@@ -47,11 +56,12 @@ SortRun SortFile(const std::string& path, SortedFileGoes goes) {
         run.Error = error.what();
         return run;
     }
-    Run(run, path, goes);
+    Run(run, path, goes, beside);
     return run;
 }
 
-SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes goes) {
+SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes goes,
+                 const BesideTheSort& beside) {
     SortRun run;
     try {
         run.Source.Load(LoadedText::FromBytes(text));
@@ -59,7 +69,7 @@ SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes 
         run.Error = error.what();
         return run;
     }
-    Run(run, name, goes);
+    Run(run, name, goes, beside);
     return run;
 }
 

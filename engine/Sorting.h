@@ -4,6 +4,7 @@
 #include "ScanState.h"
 #include "SortJob.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,9 +33,14 @@ struct SortRun {
     std::string SortedText;
 };
 
+/// Work on the loaded source that runs on a second thread while the sort runs: the source
+/// does not change meanwhile. It is done when the sort returns.
+using BesideTheSort = std::function<void(const LineList& source)>;
+
 /// Sorts the file at path as the window's Sort command does.
-SortRun SortFile(const std::string& path, SortedFileGoes goes);
+SortRun SortFile(const std::string& path, SortedFileGoes goes, const BesideTheSort& beside = {});
 /// Sorts text as if it had been loaded from a file named name.
-SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes goes);
+SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes goes,
+                 const BesideTheSort& beside = {});
 
 } // namespace kelvane

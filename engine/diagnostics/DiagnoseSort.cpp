@@ -18,15 +18,18 @@ SortLayout LayoutOf(const LineList& index, const ScanState& state) {
 }
 
 std::vector<Diagnostic> DiagnoseSort(const LineList& source, const LineList& index,
-                                     const ScanState& state, bool written) {
+                                     const ScanState& state, bool written,
+                                     const UnitFacts* factsRead) {
     if (written) {
-        return FindCompileHazards(source, LayoutOf(index, state));
+        return factsRead ? FindCompileHazards(source, LayoutOf(index, state), *factsRead)
+                         : FindCompileHazards(source, LayoutOf(index, state));
     }
     return ExplainRefusal(source);
 }
 
-std::vector<Diagnostic> DiagnoseSort(const SortRun& run) {
-    return DiagnoseSort(run.Source, run.Index, run.State, run.Outcome == SortOutcome::Written);
+std::vector<Diagnostic> DiagnoseSort(const SortRun& run, const UnitFacts* factsRead) {
+    return DiagnoseSort(run.Source, run.Index, run.State, run.Outcome == SortOutcome::Written,
+                        factsRead);
 }
 
 std::vector<Diagnostic> DiagnoseSort(const LineList& source, const std::string& path) {

@@ -4,6 +4,7 @@
 #include "LineList.h"
 #include "ScanState.h"
 #include "Sorting.h"
+#include "UnitFacts.h"
 
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@ SortLayout LayoutOf(const LineList& index, const ScanState& state);
 /// the checks passed (written), the causes of the refusal otherwise. The lists and state
 /// are those the sort worked on: the source, the placed index entries, the scan state.
 std::vector<Diagnostic> DiagnoseSort(const LineList& source, const LineList& index,
-                                     const ScanState& state, bool written);
+                                     const ScanState& state, bool written,
+                                     const UnitFacts* factsRead = nullptr);
 
-/// The same for a run outside the window.
-std::vector<Diagnostic> DiagnoseSort(const SortRun& run);
+/// The same for a run outside the window. Facts read from its source beside the sort
+/// (ReadUnitFacts as its BesideTheSort) spare reading them now.
+std::vector<Diagnostic> DiagnoseSort(const SortRun& run, const UnitFacts* factsRead = nullptr);
 
 /// Sorts the source as kelvane-sort does, writing nothing, and diagnoses that sort as
 /// DiagnoseSort of its run does.
