@@ -2,25 +2,29 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
+#include <cstdint>
+#include <limits>
 
 namespace kelvane::diagnostics {
 
 Regions::Regions(const SortLayout& layout, int lineCount) : layout_(layout), lineCount_(lineCount) {
     const int count = static_cast<int>(layout.Units.size());
-    std::vector<int> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    // Stable, so that units with the same first line keep their sorted order.
-    std::stable_sort(order.begin(), order.end(), [&layout](int a, int b) {
-        return layout.Units[static_cast<std::size_t>(a)].First <
-               layout.Units[static_cast<std::size_t>(b)].First;
-    });
+    // Input order: by first line, then by sorted place, so that units with the same first
+    // line keep their sorted order. One key each sorts them without a look back at layout.
+    std::vector<std::uint64_t> order(static_cast<std::size_t>(count));
+    for (int place = 0; place < count; ++place) {
+        const std::int64_t first = layout.Units[static_cast<std::size_t>(place)].First;
+        order[static_cast<std::size_t>(place)] =
+            static_cast<std::uint64_t>(first - std::numeric_limits<int>::min()) << 32 |
+            static_cast<std::uint32_t>(place);
+    }
+    std::sort(order.begin(), order.end());
     units_.reserve(static_cast<std::size_t>(count));
     rank_.assign(static_cast<std::size_t>(count) + 2, 0);
     rank_.front() = -1;
     rank_.back() = count;
     for (int region = 0; region < count; ++region) {
-        const int sortedPlace = order[static_cast<std::size_t>(region)];
+        const auto sortedPlace = static_cast<int>(order[static_cast<std::size_t>(region)]);
         units_.push_back(layout.Units[static_cast<std::size_t>(sortedPlace)]);
         rank_[Slot(region)] = sortedPlace;
     }
@@ -32,17 +36,28 @@ Regions::Regions(const SortLayout& layout, int lineCount) : layout_(layout), lin
     }
 }
 
+// Upper bound minus one: the last unit that starts at or before line; -1 when none does.
+// The facts come mostly in line order, so the answer before, or the unit after it, is
+// tried first: a search of the units for each took a tenth of the sort's time.
 int Regions::At(int line) const {
     if (line >= layout_.EndLine) {
         return Count();
     }
-    if (units_.empty() || line < units_.front().First) {
-        return -1;
+    const auto holds = [&](int region) {
+        return (region < 0 || units_[static_cast<std::size_t>(region)].First <= line) &&
+               (region + 1 >= Count() || line < units_[static_cast<std::size_t>(region + 1)].First);
+    };
+    if (lastAt_ < Count() && holds(lastAt_)) {
+        return lastAt_;
+    }
+    if (lastAt_ + 1 < Count() && holds(lastAt_ + 1)) {
+        return ++lastAt_;
     }
     const auto after =
         std::upper_bound(units_.begin(), units_.end(), line,
                          [](int at, const PlacedUnit& unit) { return at < unit.First; });
-    return static_cast<int>(after - units_.begin()) - 1;
+    lastAt_ = static_cast<int>(after - units_.begin()) - 1;
+    return lastAt_;
 }
 
 int Regions::SortedLine(int line) const {

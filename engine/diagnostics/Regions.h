@@ -44,6 +44,7 @@ private:
     std::vector<PlacedUnit> units_; // in input order
     std::vector<int> rank_;         // by Slot
     std::vector<int> runStart_;     // by Slot: the first piece of the run that ends here
+    mutable int lastAt_ = -1;       // the piece At gave last
     // Range minimum and maximum of the ranks by slot, built when a long range is first
     // asked for: level k holds the extremes of 2^k slots from each slot on.
     mutable std::vector<std::vector<int>> lowest_;
