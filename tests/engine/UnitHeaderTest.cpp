@@ -73,12 +73,22 @@ template <typename Read> std::string Outcome(Read read) {
     }
 }
 
-TEST(IndexEntryTest, PlacedLinesAreTheNumberFieldsFourToSix) {
+TEST(IndexEntryTest, LineFieldsAreTheNumberFieldsFourToSix) {
     for (const std::string entry :
          {"TFoo procedure Bar 12 30 7", ". , initialization 900 912 100", "A  b   c 1 2 3 extra",
           "TFoo procedure Bar 12 30", "TFoo procedure Bar 12 x 7", "TFoo procedure 12 30 7",
-          "TFoo procedure Bar +12 30 -7", "short"}) {
+          "TFoo procedure Bar +12 30 -7", "short", "TFoo procedure Bar 007 123456789 2147483647",
+          "TFoo procedure Bar 1 2 21474836470", "TFoo procedure Bar 1 3x 2"}) {
         SCOPED_TRACE(entry);
+        const std::string twoByTwo = Outcome([&] {
+            const int first = IndexEntry::NumberField(entry, 4);
+            return std::to_string(first) + " " + std::to_string(IndexEntry::NumberField(entry, 5));
+        });
+        EXPECT_EQ(Outcome([&] {
+                      const IndexEntry::UnitLines lines = IndexEntry::LinesOf(entry);
+                      return std::to_string(lines.first) + " " + std::to_string(lines.last);
+                  }),
+                  twoByTwo);
         const std::string oneByOne = Outcome([&] {
             const int first = IndexEntry::NumberField(entry, 4);
             const int last = IndexEntry::NumberField(entry, 5);
