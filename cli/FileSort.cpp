@@ -167,8 +167,9 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
     if (!run.Outcome) {
         result.status = FileStatus::Error;
         result.message = path + ": " + run.Error;
-        // A file that was read and then refused gets the reasons the text shows.
-        if (run.Source.Count() > 0) {
+        // A file refused for its layout gets the reasons the text shows; a failed write
+        // or read is no fault of the text.
+        if (run.ErrorFromTheText && run.Source.Count() > 0) {
             AppendDiagnostics(result.message, path, diagnostics::DiagnoseSort(run));
         }
         return result;
@@ -191,8 +192,9 @@ FileSortResult SortStandardInput(const std::string& input, bool strict) {
     UnitFacts facts;
     SortRun run = SortText(input, "-", SortedFileGoes::ToMemory, ReadFactsInto(facts));
     const bool passed = run.Outcome == SortOutcome::Written;
+    const bool explained = run.Source.Count() > 0 && (run.Outcome || run.ErrorFromTheText);
     const std::vector<Diagnostic> diagnostics =
-        run.Source.Count() > 0 ? diagnostics::DiagnoseSort(run, &facts) : std::vector<Diagnostic>{};
+        explained ? diagnostics::DiagnoseSort(run, &facts) : std::vector<Diagnostic>{};
     if (passed && !(strict && !diagnostics.empty())) {
         result.status = FileStatus::Written;
         result.output = std::move(run.SortedText);

@@ -3,11 +3,11 @@
 namespace kelvane {
 
 void ThrowListIndexOutOfBounds(long long position) {
-    throw EngineError("List index out of bounds (" + std::to_string(position) + ")");
+    throw EngineError("List index out of bounds (" + std::to_string(position) + ")", true);
 }
 
 void ThrowNotAnInteger(const std::string& text) {
-    throw EngineError("'" + text + "' is not a valid integer value");
+    throw EngineError("'" + text + "' is not a valid integer value", true);
 }
 
 void ThrowCannotOpenFile(const std::string& path) {
@@ -27,7 +27,7 @@ void ThrowUnableToInsertLine() {
 }
 
 void ThrowNoEndLine() {
-    throw EngineError("No line beginning with \"end.\" was found");
+    throw EngineError("No line beginning with \"end.\" was found", true);
 }
 
 } // namespace kelvane

@@ -8,7 +8,14 @@ namespace kelvane {
 /// A failure of an engine operation; what() is the exact text the user sees.
 class EngineError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EngineError(const std::string& message, bool fromTheText = false)
+        : std::runtime_error(message), fromTheText_(fromTheText) {}
+    /// Whether the layout of the text being sorted caused it, rather than the files, the
+    /// devices or the memory around it: only then can the text say why.
+    bool FromTheText() const { return fromTheText_; }
+
+private:
+    bool fromTheText_;
 };
 
 [[noreturn]] void ThrowListIndexOutOfBounds(long long position);

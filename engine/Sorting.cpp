@@ -35,6 +35,7 @@ void Sort(SortRun& run, const std::string& name, SortedFileGoes goes) {
         run.SortedText = std::move(captured.Text());
     } catch (const EngineError& error) {
         run.Error = error.what();
+        run.ErrorFromTheText = error.FromTheText();
     }
 }
 

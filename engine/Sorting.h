@@ -27,6 +27,7 @@ struct SortRun {
     /// Nothing when the Sort ended with an error; Error then holds its text.
     std::optional<SortOutcome> Outcome;
     std::string Error;
+    bool ErrorFromTheText = false; // EngineError::FromTheText of the error
     /// The outcome message shown at the end, line breaks as the window shows them.
     std::string Message;
     /// ToMemory, when the checks passed: the sorted file's text.

@@ -1,5 +1,6 @@
 // The main window's commands and click handlers.
 #include "Dialogs.h"
+#include "EngineError.h"
 #include "IndexEntry.h"
 #include "LineListModel.h"
 #include "LineListView.h"
@@ -120,10 +121,17 @@ void TfrmKelvane::Sort1Click() {
     sortRunning_ = true;
     HideFindings();
     bool written = false;
-    RunCommand([this, &written] {
+    bool textToTell = false; // written, refused by a check, or stopped by the text's layout
+    RunCommand([this, &written, &textToTell] {
         WindowReporter reporter(*this);
         SortJob job{source_, index_, sorted_, scanState_, SourceFileName, reporter};
-        written = SortCommand(job) == SortOutcome::Written;
+        try {
+            written = SortCommand(job) == SortOutcome::Written;
+            textToTell = true;
+        } catch (const EngineError& error) {
+            textToTell = error.FromTheText();
+            throw;
+        }
     });
     sortRunning_ = false;
     if (closeAfterSort_) {
@@ -132,8 +140,10 @@ void TfrmKelvane::Sort1Click() {
         return;
     }
     // After the outcome's own message box: what the sort would break, or why it did not
-    // write, comes without another one.
-    ShowFindings(written);
+    // write, comes without another one. A failed write is no fault of the text.
+    if (textToTell) {
+        ShowFindings(written);
+    }
 }
 
 void TfrmKelvane::Exit1Click() {

@@ -36,7 +36,8 @@ struct Fault {
     RunOptions options;
     std::vector<std::string> extraArguments;
     int exitCode;
-    std::string message; // the first line after "<input>: ", or its beginning after a "\n"
+    std::string message; // all of standard error after "<input>: "; after a "\n", its
+                         // beginning, as notes on the lines at fault may follow
 };
 
 TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
@@ -49,6 +50,14 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
     const std::vector<Fault> faults = {
         {"file-size limit 0", unit, WithFileSizeLimit(0), {}, 2, "Stream write error"},
         {"file-size limit 1", unit, WithFileSizeLimit(1), {}, 2, "Stream write error"},
+        // A section header whose line reads like a broken routine header: the text is not
+        // what failed, so it gets no notes.
+        {"file-size limit 0, initialization section",
+         unit.substr(0, unit.size() - 5) + "initialization // set up\n  Setup;\n\nend.\n",
+         WithFileSizeLimit(0),
+         {},
+         2,
+         "Stream write error"},
         {"file-size limit within the first write",
          unit,
          WithFileSizeLimit(4096),
@@ -80,7 +89,7 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
          RunOptions{},
          {},
          2,
-         "No line beginning with \"end.\" was found"},
+         "\nNo line beginning with \"end.\" was found"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -94,11 +103,11 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
 
         const RunResult run = RunProgram(args, fault.options);
         EXPECT_EQ(run.exitCode, fault.exitCode) << run.err;
-        // Notes on the lines at fault may follow the message.
         if (fault.message.starts_with("\n")) {
             EXPECT_TRUE(run.err.starts_with(input + ": " + fault.message.substr(1))) << run.err;
         } else {
-            EXPECT_TRUE(run.err.starts_with(input + ": " + fault.message + "\n")) << run.err;
+            // A write that fails says so alone: no note blames the unit's layout.
+            EXPECT_EQ(run.err, input + ": " + fault.message + "\n");
         }
         EXPECT_EQ(ReadFile(input + " - sorted"), kEarlierOutput);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"unit.pas", "unit.pas - sorted"}));

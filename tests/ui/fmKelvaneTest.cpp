@@ -352,6 +352,23 @@ private slots:
         QVERIFY(line->isHidden());
     }
 
+    // Its initialization line reads like a header without a name to the search for the
+    // causes of a refusal: a failed write must not send the user looking there.
+    void sortThatCannotWriteTellsNothingOfTheText() {
+        const QString path = Path(QStringLiteral("Unit.pas"));
+        WriteFile(path, CrLfLines({"unit U;", "", "interface", "", "implementation", "",
+                                   "procedure B;", "begin", "end;", "", "procedure A;", "begin",
+                                   "end;", "", "initialization // set up", "  B;", "", "end."}));
+        QVERIFY(QDir().mkdir(path + QStringLiteral(" - sorted")));
+        Open(path);
+        ui_.window->Sort1Click();
+
+        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().text.startsWith(QStringLiteral("Cannot create file")));
+        QVERIFY(ui_.window->SpeedButton1->isHidden());
+    }
+
     void applicationTitleComesFromTheProgramFileName_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("title");
