@@ -72,6 +72,9 @@ Token PascalTokens::Next() {
             }
         }
         const char c = text_[pos_];
+        if (IsNameStart(c)) { // the most common token of headers and declarations
+            return NameAt(pos_);
+        }
         const char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
         if (c == ' ') {
             pos_ += LeadingSpaces(text_.substr(pos_));
@@ -91,10 +94,7 @@ Token PascalTokens::Next() {
             SkipComment(')', line_);
         } else if (c == '/' && next == '/') {
             pos_ = text_.size();
-        } else if (IsNameStart(c) || (c == '&' && IsNameStart(next))) {
-            if (c != '&') {
-                return NameAt(pos_);
-            }
+        } else if (c == '&' && IsNameStart(next)) {
             Token name = NameAt(pos_ + 1);
             name.Word = Keyword::None; // "&class" is a name spelled like a keyword
             return name;

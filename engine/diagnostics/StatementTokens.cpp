@@ -44,7 +44,8 @@ constexpr std::array<std::uint32_t, 16> kCodeKeywordStarts = [] {
     return starts;
 }();
 
-bool MatterInCode(std::string_view name, const std::uint64_t* shapes) {
+[[gnu::always_inline]] inline bool MatterInCode(std::string_view name,
+                                                const std::uint64_t* shapes) {
     if (name.size() < kCodeKeywordStarts.size() &&
         (kCodeKeywordStarts[name.size()] >> (name[0] & 31) & 1) != 0 &&
         KeywordOf(name) != Keyword::None) {

@@ -33,7 +33,8 @@ enum class Block : std::uint8_t {
 
 class StructureReader {
 public:
-    StructureReader(PascalTokens& tokens, StructureSink& sink) : tokens_(tokens), sink_(sink) {}
+    StructureReader(PascalTokens& tokens, StructureSink& sink)
+        : tokens_(tokens), sink_(sink), useFilter_(sink.UseFilter()) {}
 
     void Run() {
         for (Token token = Take(); token.Kind != TokenKind::End; token = Take()) {
@@ -46,7 +47,7 @@ private:
     // and the tokens of a conditional's later branches are passed over.
     Token Pull() {
         for (;;) {
-            Token token = InCode() ? tokens_.NextInCode(sink_.UseFilter()) : tokens_.Next();
+            Token token = InCode() ? tokens_.NextInCode(useFilter_) : tokens_.Next();
             if (token.Kind != TokenKind::Directive) {
                 if (skipDepth_ == 0 || token.Kind == TokenKind::End) {
                     return token;
@@ -82,10 +83,17 @@ private:
     bool InCode() const { return !stack_.empty() && stack_.back() != Block::Record; }
     // The token k places ahead; valid until the next Peek or Take.
     const Token& Peek(std::size_t k) {
+        if (ahead_.size() - aheadAt_ <= k) {
+            LookAhead(k);
+        }
+        return ahead_[aheadAt_ + k];
+    }
+    // Pulls tokens until k are waiting after the ones already looked at: kept out of line,
+    // as most Peeks find their token waiting.
+    [[gnu::noinline]] void LookAhead(std::size_t k) {
         while (ahead_.size() - aheadAt_ <= k) {
             ahead_.push_back(Pull());
         }
-        return ahead_[aheadAt_ + k];
     }
     Token Take() {
         Token token;
@@ -157,6 +165,7 @@ private:
 
     PascalTokens& tokens_;
     StructureSink& sink_;
+    const std::uint64_t* useFilter_;
     std::vector<Token> ahead_; // looked at before their turn, from aheadAt_ on
     std::size_t aheadAt_ = 0;
     Token previous_;
