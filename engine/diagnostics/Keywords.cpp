@@ -105,8 +105,10 @@ constexpr std::pair<std::string_view, Keyword> kWords[] = {
 
 constexpr std::size_t kLongest = 16;
 
-char Lower(char c) {
-    return static_cast<char>(c | 0x20); // on name bytes: letters to lower case, digits stay
+// On name bytes (letters, digits, "_") this folds the letters' case and maps no two other
+// bytes together; the words are folded the same way, since "_" does not stay "_".
+char Folded(char c) {
+    return static_cast<char>(c | 0x20);
 }
 
 // The words grouped by length and first letter, so that a name is compared with the one or
@@ -146,7 +148,7 @@ Keyword KeywordOf(std::string_view name) {
     for (std::size_t at = kTable.begin[shape]; at < kTable.begin[shape + 1]; ++at) {
         const std::string_view word = kTable.words[at].first;
         std::size_t same = 0;
-        while (same < name.size() && Lower(name[same]) == word[same]) {
+        while (same < name.size() && Folded(name[same]) == Folded(word[same])) {
             ++same;
         }
         if (same == name.size()) {

@@ -150,6 +150,14 @@ TEST(CompileHazards, NamesUsedAboveTheirDeclaration) {
          {Warning(19, 15,
                   "\"Zeta\" would be used before it is declared: the sort puts this line "
                   "at sorted line 16 and its declaration (line 14) at sorted line 19")}},
+        // A calling convention with "_" in its name is a directive like the others: the
+        // external routine has no body, so the routines after it are not its own.
+        {"AfterAnExternalRoutineWithACallingConvention",
+         UnitWith({"procedure Zeta; ms_abi_default; external 'z';", "", "procedure Yeti;", "begin",
+                   "end;", "", "procedure Beta;", "begin", "  Yeti;", "end;"}),
+         {Warning(16, 10,
+                  "\"Yeti\" would be used before it is declared: the sort puts this line "
+                  "at sorted line 11 and its declaration (line 11) at sorted line 14")}},
         {"DeclaredInTheInterfaceOrAboveTheCodeUnits",
          {"unit U;",
           "",
