@@ -1,10 +1,12 @@
 #pragma once
 
+#include "IndexEntry.h"
 #include "LineList.h"
 #include "ScanState.h"
 #include "SortReporter.h"
 
 #include <string>
+#include <vector>
 
 namespace kelvane {
 
@@ -20,6 +22,9 @@ struct SortJob {
     SortReporter& Reporter;
     /// Where the sorted file goes; null saves it under SortedFileName(SourceFileName).
     SortOutput* Output = nullptr;
+    /// When given, assembly puts here the line fields of each entry it places, in index
+    /// order: what IndexEntry::PlacedLinesOf would read back from the placed entries.
+    std::vector<IndexEntry::PlacedLines>* Placed = nullptr;
 };
 
 enum class SortOutcome { Written, CheckFailed };

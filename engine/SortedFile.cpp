@@ -136,13 +136,20 @@ void AssembleSortedList(SortJob& job, Assembler& assembler) {
     ScanState& state = job.State;
     assembler.CopyRange(0, state.FirstUnitStart - 1);
     std::string placed;
+    if (job.Placed) {
+        job.Placed->clear();
+        job.Placed->reserve(static_cast<std::size_t>(job.Index.Count()));
+    }
     for (int position = 0; position < job.Index.Count(); ++position) {
         FetchEntryAhead(job.Index, position);
         const IndexEntry::UnitLines lines = IndexEntry::LinesOf(job.Index.View(position));
         state.UnitStart = lines.first;
         state.UnitEnd = lines.last;
-        job.Index.Put(position,
-                      IndexEntry::Close(placed, job.Index.View(position), job.SortedList.Count()));
+        const int sortedFirst = job.SortedList.Count();
+        job.Index.Put(position, IndexEntry::Close(placed, job.Index.View(position), sortedFirst));
+        if (job.Placed) {
+            job.Placed->push_back({lines.first, lines.last, sortedFirst});
+        }
         assembler.CopyRange(state.UnitStart, state.UnitEnd);
     }
     assembler.CopyRange(state.EndLine, job.Source.Count() - 1);

@@ -29,7 +29,8 @@ void Sort(SortRun& run, const std::string& name, SortedFileGoes goes) {
                 run.State,
                 name,
                 reporter,
-                goes == SortedFileGoes::ToFile ? nullptr : &captured};
+                goes == SortedFileGoes::ToFile ? nullptr : &captured,
+                &run.Placed};
     try {
         run.Outcome = SortCommand(job);
         run.SortedText = std::move(captured.Text());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvane {
 
@@ -32,6 +33,8 @@ struct SortRun {
     std::string Message;
     /// ToMemory, when the checks passed: the sorted file's text.
     std::string SortedText;
+    /// The line fields of the placed entries, in index order (SortJob::Placed).
+    std::vector<IndexEntry::PlacedLines> Placed;
 };
 
 /// Work on the loaded source that runs on a second thread while the sort runs: the source

@@ -4,6 +4,7 @@
 // - every diagnostic stands at a line of the input, and its sorted line, when it has one,
 //   is a line of the sorted file;
 // - the hazards found from facts read beforehand are those found in one go;
+// - the layout assembly keeps is the one its placed index entries hold;
 // - the causes of a refusal can be asked for on any text, written or not.
 #include "DiagnoseSort.h"
 #include "Sorting.h"
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LineList& source = run.Source;
     if (run.Outcome == SortOutcome::Written) {
         const SortLayout layout = LayoutOf(run.Index, run.State);
+        Require(LayoutOf(run) == layout, "assembly keeps the layout its placed entries hold");
         const std::vector<Diagnostic> hazards = FindCompileHazards(source, layout);
         RequireLinesExist(hazards, source.Count());
         Require(FindCompileHazards(source, layout, ReadUnitFacts(source)) == hazards,

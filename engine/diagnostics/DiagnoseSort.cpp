@@ -27,9 +27,25 @@ std::vector<Diagnostic> DiagnoseSort(const LineList& source, const LineList& ind
     return ExplainRefusal(source);
 }
 
+SortLayout LayoutOf(const SortRun& run) {
+    if (run.Placed.size() != static_cast<std::size_t>(run.Index.Count())) {
+        return LayoutOf(run.Index, run.State);
+    }
+    SortLayout layout{
+        run.State.ImplementationLine, run.State.FirstUnitStart, run.State.EndLine, {}};
+    layout.Units.reserve(run.Placed.size());
+    for (const IndexEntry::PlacedLines& lines : run.Placed) {
+        layout.Units.push_back(PlacedUnit{lines.first, lines.last, lines.sortedFirst});
+    }
+    return layout;
+}
+
 std::vector<Diagnostic> DiagnoseSort(const SortRun& run, const UnitFacts* factsRead) {
-    return DiagnoseSort(run.Source, run.Index, run.State, run.Outcome == SortOutcome::Written,
-                        factsRead);
+    if (run.Outcome != SortOutcome::Written) {
+        return ExplainRefusal(run.Source);
+    }
+    return factsRead ? FindCompileHazards(run.Source, LayoutOf(run), *factsRead)
+                     : FindCompileHazards(run.Source, LayoutOf(run));
 }
 
 std::vector<Diagnostic> DiagnoseSort(const LineList& source, const std::string& path) {

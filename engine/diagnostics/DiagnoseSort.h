@@ -13,6 +13,8 @@ namespace kelvane::diagnostics {
 
 /// The layout of a finished sort, from its index entries' line fields and its scan state.
 SortLayout LayoutOf(const LineList& index, const ScanState& state);
+/// The same for a run outside the window, from the line fields its assembly kept.
+SortLayout LayoutOf(const SortRun& run);
 
 /// What a finished sort would break, or why it refused: the hazards of its sorted copy when
 /// the checks passed (written), the causes of the refusal otherwise. The lists and state

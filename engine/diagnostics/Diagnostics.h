@@ -25,6 +25,8 @@ struct PlacedUnit {
     int First = 0;       // first line in the input
     int Last = 0;        // last line in the input
     int SortedFirst = 0; // first line in the sorted file
+
+    bool operator==(const PlacedUnit&) const = default;
 };
 
 /// How a sort rearranges a file: lines [0, FirstUnitStart) first, then each unit's lines
@@ -34,6 +36,8 @@ struct SortLayout {
     int FirstUnitStart = 0;
     int EndLine = 0;
     std::vector<PlacedUnit> Units; // in sorted order
+
+    bool operator==(const SortLayout&) const = default;
 };
 
 struct UnitFacts;

@@ -25,6 +25,10 @@ inline void CheckRows(const std::vector<Row>& rows) {
         const LineList source = kelvane::test::LinesOf(row.lines);
         const std::vector<Diagnostic> found = DiagnoseSort(source, row.name + ".pas");
         EXPECT_EQ(found, row.expected);
+        // Through the front door the layout comes from assembly, not from the entries.
+        const SortRun run = SortText(kelvane::test::CrLfText(row.lines), row.name + ".pas",
+                                     SortedFileGoes::Nowhere);
+        EXPECT_EQ(DiagnoseSort(run), row.expected);
         for (const Diagnostic& diagnostic : found) {
             EXPECT_GE(diagnostic.Line, 0);
             EXPECT_LT(diagnostic.Line, source.Count());
