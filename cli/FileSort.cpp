@@ -162,8 +162,9 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
         return result;
     }
     UnitFacts facts;
+    const UnitFacts* factsRead = options.spareProcessor ? &facts : nullptr;
     SortRun run = kelvane::SortFile(path, WhereTheFileGoes(options),
-                                    options.spareProcessor ? ReadFactsInto(facts) : nullptr);
+                                    factsRead ? ReadFactsInto(facts) : nullptr);
     if (!run.Outcome) {
         result.status = FileStatus::Error;
         result.message = path + ": " + run.Error;
@@ -175,7 +176,7 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
         return result;
     }
     try {
-        Report(path, run, options, options.spareProcessor ? &facts : nullptr, result);
+        Report(path, run, options, factsRead, result);
     } catch (const EngineError& error) {
         result.status = FileStatus::Error;
         result.message = path + ": " + error.what();

@@ -47,7 +47,7 @@ int Regions::At(int line) const {
         return (region < 0 || units_[static_cast<std::size_t>(region)].First <= line) &&
                (region + 1 >= Count() || line < units_[static_cast<std::size_t>(region + 1)].First);
     };
-    if (lastAt_ < Count() && holds(lastAt_)) {
+    if (holds(lastAt_)) {
         return lastAt_;
     }
     if (lastAt_ + 1 < Count() && holds(lastAt_ + 1)) {
