@@ -1,4 +1,5 @@
 #include "Diagnostics.h"
+#include "NameSet.h"
 #include "Regions.h"
 #include "UnitFacts.h"
 
@@ -63,8 +64,17 @@ void HazardCheck::Names() {
         int line;
         const UnitFacts::Declaration* declaration;
     };
+    // Most declared names are never used where a sort could move a use above them: only
+    // the used ones are placed.
+    NameSet used;
+    for (const UnitFacts::Use& use : facts_.Uses) {
+        used.Insert(use.Hash);
+    }
     std::unordered_map<std::uint64_t, Placed> earliest;
     for (const UnitFacts::Declaration& declaration : facts_.Declarations) {
+        if (!used.Contains(declaration.Hash)) {
+            continue;
+        }
         const int region = regions_.At(declaration.Line);
         if (region >= regions_.Count()) {
             continue;

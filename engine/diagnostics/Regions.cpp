@@ -1,24 +1,56 @@
 #include "Regions.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
-#include <limits>
+#include <numeric>
 
 namespace kelvane::diagnostics {
 
+namespace {
+
+// The sorted places of the units in input order: by first line, then by sorted place. A
+// stable radix sort of the first lines, eleven bits at a time: a comparison sort of the
+// units took more than half of the check's time on a large unit.
+std::vector<std::uint32_t> InputOrder(const std::vector<PlacedUnit>& units) {
+    std::vector<std::uint32_t> order(units.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (units.empty()) {
+        return order;
+    }
+    const std::int64_t lowest =
+        std::min_element(units.begin(), units.end(), [](const PlacedUnit& a, const PlacedUnit& b) {
+            return a.First < b.First;
+        })->First;
+    std::vector<std::uint32_t> keys(units.size());
+    std::uint32_t highest = 0;
+    for (std::size_t place = 0; place < units.size(); ++place) {
+        keys[place] = static_cast<std::uint32_t>(units[place].First - lowest);
+        highest = std::max(highest, keys[place]);
+    }
+    constexpr int kBits = 11;
+    constexpr std::uint32_t kDigit = (1u << kBits) - 1;
+    std::vector<std::uint32_t> next(order.size());
+    for (int shift = 0; shift < 32 && (highest >> shift) != 0; shift += kBits) {
+        std::array<std::uint32_t, kDigit + 2> starts{};
+        for (const std::uint32_t place : order) {
+            ++starts[((keys[place] >> shift) & kDigit) + 1];
+        }
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const std::uint32_t place : order) {
+            next[starts[(keys[place] >> shift) & kDigit]++] = place;
+        }
+        order.swap(next);
+    }
+    return order;
+}
+
+} // namespace
+
 Regions::Regions(const SortLayout& layout, int lineCount) : layout_(layout), lineCount_(lineCount) {
     const int count = static_cast<int>(layout.Units.size());
-    // Input order: by first line, then by sorted place, so that units with the same first
-    // line keep their sorted order. One key each sorts them without a look back at layout.
-    std::vector<std::uint64_t> order(static_cast<std::size_t>(count));
-    for (int place = 0; place < count; ++place) {
-        const std::int64_t first = layout.Units[static_cast<std::size_t>(place)].First;
-        order[static_cast<std::size_t>(place)] =
-            static_cast<std::uint64_t>(first - std::numeric_limits<int>::min()) << 32 |
-            static_cast<std::uint32_t>(place);
-    }
-    std::sort(order.begin(), order.end());
+    const std::vector<std::uint32_t> order = InputOrder(layout.Units);
     units_.reserve(static_cast<std::size_t>(count));
     rank_.assign(static_cast<std::size_t>(count) + 2, 0);
     rank_.front() = -1;
@@ -37,25 +69,28 @@ Regions::Regions(const SortLayout& layout, int lineCount) : layout_(layout), lin
 }
 
 // Upper bound minus one: the last unit that starts at or before line; -1 when none does.
-// The facts come mostly in line order, so the answer before, or the unit after it, is
-// tried first: a search of the units for each took a tenth of the sort's time.
+// The facts come mostly in line order, so the search widens forward from the answer before:
+// a fact in the same unit or a few units on costs a step or two, where a search of all the
+// units took a tenth of the sort's time.
 int Regions::At(int line) const {
     if (line >= layout_.EndLine) {
         return Count();
     }
-    const auto holds = [&](int region) {
-        return (region < 0 || units_[static_cast<std::size_t>(region)].First <= line) &&
-               (region + 1 >= Count() || line < units_[static_cast<std::size_t>(region + 1)].First);
-    };
-    if (holds(lastAt_)) {
-        return lastAt_;
+    const auto starts = [&](std::size_t region) { return units_[region].First; };
+    std::size_t low = 0;
+    std::size_t high = units_.size();
+    if (lastAt_ >= 0 && starts(static_cast<std::size_t>(lastAt_)) <= line) {
+        low = static_cast<std::size_t>(lastAt_);
+        std::size_t step = 1;
+        while (low + step < units_.size() && starts(low + step) <= line) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(low + step, units_.size());
     }
-    if (lastAt_ + 1 < Count() && holds(lastAt_ + 1)) {
-        return ++lastAt_;
-    }
-    const auto after =
-        std::upper_bound(units_.begin(), units_.end(), line,
-                         [](int at, const PlacedUnit& unit) { return at < unit.First; });
+    const auto after = std::upper_bound(
+        units_.begin() + static_cast<long>(low), units_.begin() + static_cast<long>(high), line,
+        [](int at, const PlacedUnit& unit) { return at < unit.First; });
     lastAt_ = static_cast<int>(after - units_.begin()) - 1;
     return lastAt_;
 }
