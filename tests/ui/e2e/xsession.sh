@@ -53,11 +53,23 @@ export DISPLAY=":$(head -n1 "$xsession_dir/display")"
 export XDG_RUNTIME_DIR="$xsession_dir"
 export QT_QPA_PLATFORM=xcb
 
-HOME="$xsession_dir" openbox >"$xsession_dir/openbox.log" 2>&1 &
-xsession_pids+=($!)
+# On a loaded machine a client can still be turned away just after Xvfb names its display
+# (openbox once ended with "Failed to open the display"): wait until one gets through.
+display_open() { xprop -root >/dev/null; }
+if ! wait_until 20 display_open; then
+    echo "Xvfb does not take clients:" >&2
+    cat "$xsession_dir/xvfb.log" >&2
+    exit 1
+fi
+
 # A window manager announces itself on the root window once it manages the screen.
 manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-if ! wait_until 20 manager_running; then
+start_manager() {
+    HOME="$xsession_dir" openbox >"$xsession_dir/openbox.log" 2>&1 &
+    xsession_pids+=($!)
+    wait_until 20 manager_running
+}
+if ! start_manager && ! start_manager; then
     echo "openbox did not start:" >&2
     cat "$xsession_dir/openbox.log" >&2
     exit 1
