@@ -4,7 +4,8 @@ namespace kelvane::diagnostics {
 
 // The names before the ":" or "=" of one declaration, or every name of a label section.
 void StructureReader::ReadDeclaration(const Token& first) {
-    std::vector<Token> names{first};
+    std::vector<Token>& names = declarationNames_; // kept, as most declarations are local
+    names.assign(1, first);
     while (Peek(0).Is(',') && Peek(1).Kind == TokenKind::Name) {
         Take();
         names.push_back(Take());

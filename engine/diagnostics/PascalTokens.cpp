@@ -68,7 +68,7 @@ Token PascalTokens::Next() {
     for (;;) {
         while (pos_ >= text_.size()) {
             if (!NextLine()) {
-                return Token{TokenKind::End, 0, 0, line_, 0, {}, Keyword::None};
+                return Token{{}, line_, 0, TokenKind::End, 0, 0, Keyword::None};
             }
         }
         const char c = text_[pos_];
@@ -135,12 +135,12 @@ Token PascalTokens::Directive(std::size_t bodyStart, char close) {
     const std::size_t stop =
         close == '}' ? text_.find('}', bodyStart) : text_.find("*)", bodyStart);
     const std::size_t bodyEnd = stop == std::string_view::npos ? text_.size() : stop;
-    Token token{TokenKind::Directive,
-                close == '}' ? '{' : '(',
-                0,
+    Token token{text_.substr(bodyStart, bodyEnd - bodyStart),
                 line_,
                 Col(bodyStart),
-                text_.substr(bodyStart, bodyEnd - bodyStart),
+                TokenKind::Directive,
+                close == '}' ? '{' : '(',
+                0,
                 Keyword::None};
     pos_ = bodyStart;
     SkipComment(close, line_);
@@ -154,7 +154,7 @@ Token PascalTokens::NameAt(std::size_t start) {
     }
     pos_ = at;
     const std::string_view name = text_.substr(start, at - start);
-    return Token{TokenKind::Name, 0, 0, line_, Col(start), name, KeywordOf(name)};
+    return Token{name, line_, Col(start), TokenKind::Name, 0, 0, KeywordOf(name)};
 }
 
 Token PascalTokens::NumberAt(std::size_t start) {
@@ -169,8 +169,8 @@ Token PascalTokens::NumberAt(std::size_t start) {
         ++at;
     }
     pos_ = at;
-    return Token{TokenKind::Number, 0, 0, line_, Col(start), text_.substr(start, at - start),
-                 Keyword::None};
+    return Token{
+        text_.substr(start, at - start), line_, Col(start), TokenKind::Number, 0, 0, Keyword::None};
 }
 
 Token PascalTokens::TextAt(std::size_t start) {
@@ -188,8 +188,8 @@ Token PascalTokens::TextAt(std::size_t start) {
         ++at; // '' stands for one quote inside the string
     }
     pos_ = at;
-    return Token{TokenKind::Text, 0, 0, line_, Col(start), text_.substr(start, at - start),
-                 Keyword::None};
+    return Token{
+        text_.substr(start, at - start), line_, Col(start), TokenKind::Text, 0, 0, Keyword::None};
 }
 
 Token PascalTokens::SymbolAt(std::size_t start) {
@@ -201,7 +201,12 @@ Token PascalTokens::SymbolAt(std::size_t start) {
         second = next;
     }
     pos_ = start + (second ? 2 : 1);
-    return Token{TokenKind::Symbol, c, second, line_, Col(start), text_.substr(start, pos_ - start),
+    return Token{text_.substr(start, pos_ - start),
+                 line_,
+                 Col(start),
+                 TokenKind::Symbol,
+                 c,
+                 second,
                  Keyword::None};
 }
 

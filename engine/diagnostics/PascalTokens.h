@@ -15,12 +15,12 @@ enum class TokenKind : std::uint8_t { End, Name, Number, Text, Symbol, Directive
 
 /// One token of Pascal source. Comments are skipped; compiler directives are tokens.
 struct Token {
-    TokenKind Kind = TokenKind::End;
-    char Symbol = 0;  // the symbol's first character; a directive's "{" or "("
-    char Symbol2 = 0; // its second, for ":=", "..", "<=", ">=", "<>", "**"; else 0
+    std::string_view Text; // a name as written; a directive's words after "$" on its line
     int Line = 0;
     int Column = 0;
-    std::string_view Text;        // a name as written; a directive's words after "$" on its line
+    TokenKind Kind = TokenKind::End;
+    char Symbol = 0;              // the symbol's first character; a directive's "{" or "("
+    char Symbol2 = 0;             // its second, for ":=", "..", "<=", ">=", "<>", "**"; else 0
     Keyword Word = Keyword::None; // the keyword a name is
     bool AfterDot = false;        // a name that NextInCode found written after a "."
 

@@ -61,7 +61,7 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
     for (;;) {
         while (pos_ >= text_.size()) {
             if (!NextLine()) {
-                return Token{TokenKind::End, 0, 0, line_, 0, {}, Keyword::None};
+                return Token{{}, line_, 0, TokenKind::End, 0, 0, Keyword::None};
             }
         }
         const char* const data = text_.data();
@@ -127,7 +127,7 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
 
 Token PascalTokens::CodeNameAt(std::size_t start, std::size_t end) {
     const std::string_view name = text_.substr(start, end - start);
-    Token token{TokenKind::Name, 0, 0, line_, Col(start), name, KeywordOf(name)};
+    Token token{name, line_, Col(start), TokenKind::Name, 0, 0, KeywordOf(name)};
     std::size_t before = start;
     while (before > 0 && text_[before - 1] == ' ') {
         --before;

@@ -181,6 +181,7 @@ private:
     Keyword section_ = Keyword::None; // the declaration section being read
     bool midDeclaration_ = false;     // inside one declaration, before its ";"
     bool memberNext_ = false;         // the next name in a record is a member's
+    std::vector<Token> declarationNames_;
 };
 
 } // namespace kelvane::diagnostics
