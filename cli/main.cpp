@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -86,25 +87,27 @@ std::string VersionOfThisProgram() {
     return version::VersionText(std::get<version::FileVersion>(record));
 }
 
-} // namespace
+// What the command line asks for: the paths, and how to sort them.
+struct Request {
+    std::vector<std::string> paths;
+    kelvane::cli::FileSortOptions options;
+    unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
+};
 
-int main(int argc, char** argv) {
-    kelvane::cli::PrepareStandardStreams();
-    const kelvane::cli::Utf8Arguments arguments(argc, argv);
-
+// Reads the command line into request; returns the exit status when the command line is
+// answered by itself (--help, --version) or misused.
+std::optional<int> ParseCommandLine(const kelvane::cli::Utf8Arguments& arguments,
+                                    Request& request) {
     CLI::App app{kDescription, "kelvane-sort"};
     // A path from the root of a Windows drive begins with "/" too; options begin with "-"
     // on every system.
     app.allow_windows_style_options(false);
-    std::vector<std::string> paths;
-    kelvane::cli::FileSortOptions options;
     bool toStdout = false;
     bool check = false;
     bool diff = false;
-    unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     app.set_version_flag("--version", VersionOfThisProgram,
                          "print the version from this program file's version record");
-    app.add_option("PATH", paths, "Pascal units, folders of them, or - for standard input")
+    app.add_option("PATH", request.paths, "Pascal units, folders of them, or - for standard input")
         ->required();
     auto* stdoutFlag = app.add_flag("--stdout", toStdout,
                                     "write the sorted text to standard output instead of the "
@@ -115,16 +118,16 @@ int main(int argc, char** argv) {
     auto* diffFlag = app.add_flag("--diff", diff,
                                   "write nothing; print a unified diff from each unit to its "
                                   "sorted text");
-    app.add_flag("--index", options.printIndex,
+    app.add_flag("--index", request.options.printIndex,
                  "also print the final index entries (object, kind, name, first line, last "
                  "line, first line in the sorted file) to standard output")
         ->excludes(stdoutFlag);
     stdoutFlag->excludes(checkFlag)->excludes(diffFlag);
     checkFlag->excludes(diffFlag);
-    app.add_flag("--strict", options.strict,
+    app.add_flag("--strict", request.options.strict,
                  "treat a unit whose sorted copy may not compile (one with warnings) as one "
                  "that cannot be sorted: nothing is written for it, exit status 1");
-    app.add_option("-j,--jobs", jobs, "files sorted at the same time (default: the cores)")
+    app.add_option("-j,--jobs", request.jobs, "files sorted at the same time (default: the cores)")
         ->check(CLI::Range(1U, 1024U));
     try {
         app.parse(arguments.Count(), arguments.Values());
@@ -132,35 +135,50 @@ int main(int argc, char** argv) {
         // --help answers 0; any misuse is an error like the others, status 2.
         return app.exit(error) == 0 ? 0 : 2;
     }
+    request.options.mode = toStdout ? kelvane::cli::OutputMode::Stdout
+                           : check  ? kelvane::cli::OutputMode::Check
+                           : diff   ? kelvane::cli::OutputMode::Diff
+                                    : kelvane::cli::OutputMode::File;
+    return std::nullopt;
+}
 
-    options.mode = toStdout ? kelvane::cli::OutputMode::Stdout
-                   : check  ? kelvane::cli::OutputMode::Check
-                   : diff   ? kelvane::cli::OutputMode::Diff
-                            : kelvane::cli::OutputMode::File;
+// Sorts every file the paths name, reporting each in the order of the files.
+int SortFiles(const Request& request) {
+    int status = 0;
+    const std::vector<std::string> files = kelvane::cli::ExpandPaths(request.paths);
+    std::size_t reported = 0;
+    kelvane::cli::SortFilesInOrder(
+        files, request.options, request.jobs, [&](const kelvane::cli::FileSortResult& result) {
+            const std::string& file = files[reported++];
+            const bool written = WriteToStandardOutput(result.output);
+            if (!result.message.empty()) {
+                std::cerr << result.message << '\n';
+            }
+            status = std::max(status, ExitCodeOf(result, request.options.mode));
+            if (!written) {
+                std::cerr << file << ": Stream write error\n";
+                status = 2;
+            }
+        });
+    return status;
+}
 
+} // namespace
+
+int main(int argc, char** argv) {
+    kelvane::cli::PrepareStandardStreams();
+    Request request;
+    if (const std::optional<int> answered =
+            ParseCommandLine(kelvane::cli::Utf8Arguments(argc, argv), request)) {
+        return *answered;
+    }
+    const std::vector<std::string>& paths = request.paths;
     if (std::find(paths.begin(), paths.end(), "-") != paths.end()) {
         if (paths.size() != 1) {
             std::cerr << "kelvane-sort: \"-\" (standard input) cannot be combined with files\n";
             return 2;
         }
-        return SortStandardInput(options.strict);
+        return SortStandardInput(request.options.strict);
     }
-
-    int status = 0;
-    const std::vector<std::string> files = kelvane::cli::ExpandPaths(paths);
-    std::size_t reported = 0; // results come in the order of the files
-    kelvane::cli::SortFilesInOrder(files, options, jobs,
-                                   [&](const kelvane::cli::FileSortResult& result) {
-                                       const std::string& file = files[reported++];
-                                       const bool written = WriteToStandardOutput(result.output);
-                                       if (!result.message.empty()) {
-                                           std::cerr << result.message << '\n';
-                                       }
-                                       status = std::max(status, ExitCodeOf(result, options.mode));
-                                       if (!written) {
-                                           std::cerr << file << ": Stream write error\n";
-                                           status = 2;
-                                       }
-                                   });
-    return status;
+    return SortFiles(request);
 }
