@@ -4,7 +4,8 @@ namespace kelvane::diagnostics {
 
 // The names before the ":" or "=" of one declaration, or every name of a label section.
 void StructureReader::ReadDeclaration(const Token& first) {
-    std::vector<Token>& names = declarationNames_; // kept, as most declarations are local
+    // One list for every declaration: most name one or two, and each would allocate its own.
+    std::vector<Token>& names = declarationNames_;
     names.assign(1, first);
     while (Peek(0).Is(',') && Peek(1).Kind == TokenKind::Name) {
         Take();
