@@ -64,10 +64,17 @@ fi
 
 # A window manager announces itself on the root window once it manages the screen.
 manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# A first openbox that never came up is ended before the second, so that two never
+# contend for the screen.
 start_manager() {
-    HOME="$xsession_dir" openbox >"$xsession_dir/openbox.log" 2>&1 &
-    xsession_pids+=($!)
-    wait_until 20 manager_running
+    local pid
+    HOME="$xsession_dir" openbox >>"$xsession_dir/openbox.log" 2>&1 &
+    pid=$!
+    xsession_pids+=("$pid")
+    wait_until 20 manager_running && return 0
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
 }
 if ! start_manager && ! start_manager; then
     echo "openbox did not start:" >&2
