@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <numeric>
 
@@ -88,9 +89,10 @@ int Regions::At(int line) const {
         }
         high = std::min(low + step, units_.size());
     }
-    const auto after = std::upper_bound(
-        units_.begin() + static_cast<long>(low), units_.begin() + static_cast<long>(high), line,
-        [](int at, const PlacedUnit& unit) { return at < unit.First; });
+    const auto after =
+        std::upper_bound(units_.begin() + static_cast<std::ptrdiff_t>(low),
+                         units_.begin() + static_cast<std::ptrdiff_t>(high), line,
+                         [](int at, const PlacedUnit& unit) { return at < unit.First; });
     lastAt_ = static_cast<int>(after - units_.begin()) - 1;
     return lastAt_;
 }
