@@ -63,7 +63,7 @@ if ! wait_until 20 display_open; then
 fi
 
 # A window manager announces itself on the root window once it manages the screen.
-manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null; }
 # A first openbox that never came up is ended before the second, so that two never
 # contend for the screen.
 start_manager() {
@@ -83,7 +83,7 @@ if ! start_manager && ! start_manager; then
 fi
 
 # The id of the visible window whose title matches the regular expression $1.
-window_named() { xdotool search --onlyvisible --name "$1" | head -n1 | grep .; }
+window_named() { xdotool search --onlyvisible --name "$1" | sed -n 1p | grep .; }
 
 # Waits until a window titled $1 (a regular expression) is shown, and prints its id.
 wait_for_window() {
@@ -113,7 +113,7 @@ list_windows() {
 }
 
 # Waits until the window with keyboard focus is titled $1 (a regular expression).
-focused_window_is() { xdotool getwindowfocus getwindowname | grep -Eq "$1"; }
+focused_window_is() { xdotool getwindowfocus getwindowname | grep -E "$1" >/dev/null; }
 wait_for_focus() {
     if ! wait_until "${2:-60}" focused_window_is "$1"; then
         echo "the keyboard did not reach '$1'; it is at: $(xdotool getwindowfocus getwindowname)" >&2
