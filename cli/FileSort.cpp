@@ -4,10 +4,12 @@
 #include "Diff.h"
 #include "EngineError.h"
 #include "OrderCheck.h"
+#include "SafeOrder.h"
 #include "Sorting.h"
 #include "base/Utf8Path.h"
 
 #include <filesystem>
+#include <future>
 
 namespace kelvane::cli {
 namespace {
@@ -15,10 +17,54 @@ namespace {
 using diagnostics::Diagnostic;
 using diagnostics::UnitFacts;
 
-// What the analysis needs from the text alone, to be read while the sort runs.
-BesideTheSort ReadFactsInto(UnitFacts& facts) {
-    return [&facts](const LineList& source) { facts = diagnostics::ReadUnitFacts(source); };
-}
+// The facts of the text that the analysis needs, and with --safe the order too: read on a
+// second thread while the sort runs when a processor is spare, otherwise when first asked
+// for. The order waits for them, as it comes before the file is assembled.
+class FactsOfTheSort {
+public:
+    FactsOfTheSort(bool safe, bool beside)
+        : safe_(safe), beside_(beside), ready_(promise_.get_future()),
+          order_([this](const LineList& source) -> const UnitFacts& {
+              if (beside_) {
+                  ready_.get();
+              } else {
+                  facts_ = diagnostics::ReadOrderFacts(source);
+                  read_ = true;
+              }
+              return facts_;
+          }) {}
+
+    SortSettings Settings() {
+        SortSettings settings;
+        if (beside_) {
+            settings.Beside = [this](const LineList& source) { ReadBeside(source); };
+        }
+        settings.Reorder = safe_ ? &order_ : nullptr;
+        return settings;
+    }
+    /// Once the sort is over: the facts read, or null when none were.
+    const UnitFacts* Read() const { return beside_ || read_ ? &facts_ : nullptr; }
+
+private:
+    void ReadBeside(const LineList& source) {
+        try {
+            facts_ =
+                safe_ ? diagnostics::ReadOrderFacts(source) : diagnostics::ReadUnitFacts(source);
+            promise_.set_value();
+        } catch (...) {
+            promise_.set_exception(std::current_exception());
+            throw;
+        }
+    }
+
+    bool safe_;
+    bool beside_;
+    bool read_ = false;
+    UnitFacts facts_;
+    std::promise<void> promise_;
+    std::future<void> ready_;
+    diagnostics::SafeIndexOrder order_;
+};
 
 std::string IndexListing(const LineList& index) {
     std::string listing;
@@ -85,7 +131,9 @@ Change ChangeOf(const SortRun& run, const FileSortOptions& options) {
     }
     Change change;
     change.any = !SameLines(run.Source, run.Sorted);
-    change.listed = options.mode == OutputMode::Check
+    // The safe order puts code units that share object, kind and name in input order
+    // itself: any change counts.
+    change.listed = options.mode == OutputMode::Check && !options.safe
                         ? change.any && !StandsInOrder(run.Source, run.Index, run.State)
                         : change.any;
     return change;
@@ -161,10 +209,9 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
         result.message = path + ": No *.pas file was found in this folder";
         return result;
     }
-    UnitFacts facts;
-    const UnitFacts* factsRead = options.spareProcessor ? &facts : nullptr;
-    SortRun run = kelvane::SortFile(path, WhereTheFileGoes(options),
-                                    factsRead ? ReadFactsInto(facts) : nullptr);
+    FactsOfTheSort facts(options.safe, options.spareProcessor);
+    SortRun run = kelvane::SortFile(path, WhereTheFileGoes(options), facts.Settings());
+    const UnitFacts* factsRead = facts.Read();
     if (!run.Outcome) {
         result.status = FileStatus::Error;
         result.message = path + ": " + run.Error;
@@ -188,14 +235,15 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
     return result;
 }
 
-FileSortResult SortStandardInput(const std::string& input, bool strict) {
+FileSortResult SortStandardInput(const std::string& input, const FileSortOptions& options) {
     FileSortResult result;
-    UnitFacts facts;
-    SortRun run = SortText(input, "-", SortedFileGoes::ToMemory, ReadFactsInto(facts));
+    const bool strict = options.strict;
+    FactsOfTheSort facts(options.safe, true);
+    SortRun run = SortText(input, "-", SortedFileGoes::ToMemory, facts.Settings());
     const bool passed = run.Outcome == SortOutcome::Written;
     const bool explained = run.Source.Count() > 0 && (run.Outcome || run.ErrorFromTheText);
     const std::vector<Diagnostic> diagnostics =
-        explained ? diagnostics::DiagnoseSort(run, &facts) : std::vector<Diagnostic>{};
+        explained ? diagnostics::DiagnoseSort(run, facts.Read()) : std::vector<Diagnostic>{};
     if (passed && !(strict && !diagnostics.empty())) {
         result.status = FileStatus::Written;
         result.output = std::move(run.SortedText);

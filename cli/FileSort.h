@@ -18,6 +18,9 @@ struct FileSortOptions {
     bool printIndex = false;
     /// A unit whose sorted copy may not compile is not written, as if a check had failed.
     bool strict = false;
+    /// The code units are written in the order that keeps what the compiler sees, and
+    /// --check asks about that order.
+    bool safe = false;
     /// A processor is free beside each sort: the text is read for the analysis there while
     /// the sort runs, rather than after it.
     bool spareProcessor = false;
@@ -37,7 +40,7 @@ struct FileSortResult {
 FileSortResult SortFile(const std::string& path, const FileSortOptions& options);
 
 /// Sorts a unit read from standard input: the sorted text, or on any failure the input as
-/// it came, goes to output.
-FileSortResult SortStandardInput(const std::string& input, bool strict);
+/// it came, goes to output. Of the options, strict and safe count.
+FileSortResult SortStandardInput(const std::string& input, const FileSortOptions& options);
 
 } // namespace kelvane::cli

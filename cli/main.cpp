@@ -31,6 +31,12 @@ const char* const kDescription =
     "Warnings change the exit status only with --strict.\n\n"
     "--check compares the order of the code units by object, kind and name: a unit whose\n"
     "sort would only swap code units that share all three counts as in order.\n\n"
+    "--safe sorts as far as the compiler allows and no further, so that the unit compiles\n"
+    "to the same code: code units joined by a routine, a comment or a conditional block\n"
+    "move together; initialization, finalization and the main block, and directives that\n"
+    "change the compiler's state, stay where they stand; every use of a name declared only\n"
+    "in the implementation section keeps its side of each declaration, as every call of an\n"
+    "inline routine keeps its side of its body. For CI: kelvane-sort --check --safe src/\n\n"
     "Exit status: 0 when every file was written (with --check or --diff: none would change),\n"
     "1 when a check failed for some file (with --check or --diff: some file would change;\n"
     "with --strict: some sorted copy has warnings), 2 when a file could not be read, sorted\n"
@@ -59,10 +65,10 @@ bool WriteToStandardOutput(const std::string& text) {
     return false;
 }
 
-int SortStandardInput(bool strict) {
+int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
     const std::string input{std::istreambuf_iterator<char>(std::cin),
                             std::istreambuf_iterator<char>()};
-    const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input, strict);
+    const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input, options);
     const bool written = WriteToStandardOutput(result.output);
     if (!result.message.empty()) {
         std::cerr << result.message << '\n';
@@ -127,6 +133,10 @@ std::optional<int> ParseCommandLine(const kelvane::cli::Utf8Arguments& arguments
     app.add_flag("--strict", request.options.strict,
                  "treat a unit whose sorted copy may not compile (one with warnings) as one "
                  "that cannot be sorted: nothing is written for it, exit status 1");
+    app.add_flag("--safe", request.options.safe,
+                 "sort only as far as the compiled code stays the same: code units that must "
+                 "stay together move together, sections and directives stay in place, and every "
+                 "name keeps the declaration it reaches; --check then asks about this order");
     app.add_option("-j,--jobs", request.jobs, "files sorted at the same time (default: the cores)")
         ->check(CLI::Range(1U, 1024U));
     try {
@@ -178,7 +188,7 @@ int main(int argc, char** argv) {
             std::cerr << "kelvane-sort: \"-\" (standard input) cannot be combined with files\n";
             return 2;
         }
-        return SortStandardInput(request.options.strict);
+        return SortStandardInput(request.options);
     }
     return SortFiles(request);
 }

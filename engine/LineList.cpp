@@ -280,6 +280,13 @@ void LineList::SetSortedInOrder(const LineOrder& order) {
     }
 }
 
+void LineList::Rearrange(const LineOrder& order) {
+    if (!HoldsEachOnce(order, static_cast<std::size_t>(Count()))) {
+        throw EngineError("The new order of the index does not hold each entry once");
+    }
+    PutInOrder(&order);
+}
+
 void LineList::PutInOrder(const LineOrder* order) {
     OwnLines();
     // A flat copy to gather from: a row looked up in its block costs a search apiece.

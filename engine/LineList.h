@@ -71,6 +71,10 @@ public:
     /// positions of the present lines. An order that does not hold each line once is not
     /// taken; the lines are then sorted here.
     void SetSortedInOrder(const LineOrder& order);
+    /// Puts the present lines in the order given, positions of the present lines, in sorted
+    /// mode too: an order decided after sorting. Throws EngineError when the order does
+    /// not hold each line once.
+    void Rearrange(const LineOrder& order);
 
     /// The loaded text whose lines from `first` on are this list's lines, one run of them;
     /// null for any other list.

@@ -47,6 +47,9 @@ SortOutcome SortCommand(SortJob& job) {
         job.Reporter.SelectSourceLine(job.State.FirstUnitStart);
         index.SetSorted();
     }
+    if (job.Reorder != nullptr) {
+        job.Index.Rearrange(job.Reorder->NewOrder(job.Source, job.Index, job.State));
+    }
     job.Reporter.ListReset(SortedListId::Index);
     job.Reporter.Yield();
     job.Reporter.SetUnitCountText("Unit count - " + std::to_string(job.Index.Count()));

@@ -12,6 +12,18 @@ namespace kelvane {
 
 class SortOutput;
 
+/// A new order for the sorted index, found before the sorted file is assembled from it:
+/// the engine orders by object, kind and name alone, and knows nothing of what the code
+/// units say.
+class IndexReorder {
+public:
+    virtual ~IndexReorder() = default;
+    /// The positions of the index's closed entries, in the order their code units are to
+    /// be written.
+    virtual LineOrder NewOrder(const LineList& source, const LineList& index,
+                               const ScanState& state) = 0;
+};
+
 /// Everything one Sort works on. The window and the command line build one per run.
 struct SortJob {
     const LineList& Source;
@@ -25,6 +37,8 @@ struct SortJob {
     /// When given, assembly puts here the line fields of each entry it places, in index
     /// order: what IndexEntry::PlacedLinesOf would read back from the placed entries.
     std::vector<IndexEntry::PlacedLines>* Placed = nullptr;
+    /// When given, the index takes the order it finds before the file is assembled.
+    IndexReorder* Reorder = nullptr;
 };
 
 enum class SortOutcome { Written, CheckFailed };

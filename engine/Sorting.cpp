@@ -20,7 +20,7 @@ private:
 };
 
 // The Sort of a source already loaded into run; errors end up in run.
-void Sort(SortRun& run, const std::string& name, SortedFileGoes goes) {
+void Sort(SortRun& run, const std::string& name, SortedFileGoes goes, IndexReorder* reorder) {
     MessageKeeper reporter(run.Message);
     CapturedOutput captured(goes == SortedFileGoes::ToMemory, run.Source.WrittenLineBreak());
     SortJob job{run.Source,
@@ -30,7 +30,8 @@ void Sort(SortRun& run, const std::string& name, SortedFileGoes goes) {
                 name,
                 reporter,
                 goes == SortedFileGoes::ToFile ? nullptr : &captured,
-                &run.Placed};
+                &run.Placed,
+                reorder};
     try {
         run.Outcome = SortCommand(job);
         run.SortedText = std::move(captured.Text());
@@ -40,17 +41,18 @@ void Sort(SortRun& run, const std::string& name, SortedFileGoes goes) {
     }
 }
 
-void Run(SortRun& run, const std::string& name, SortedFileGoes goes, const BesideTheSort& beside) {
-    if (beside) {
-        RunBothHalves([&] { Sort(run, name, goes); }, [&] { beside(run.Source); });
+void Run(SortRun& run, const std::string& name, SortedFileGoes goes, const SortSettings& settings) {
+    if (settings.Beside) {
+        RunBothHalves([&] { Sort(run, name, goes, settings.Reorder); },
+                      [&] { settings.Beside(run.Source); });
     } else {
-        Sort(run, name, goes);
+        Sort(run, name, goes, settings.Reorder);
     }
 }
 
 } // namespace
 
-SortRun SortFile(const std::string& path, SortedFileGoes goes, const BesideTheSort& beside) {
+SortRun SortFile(const std::string& path, SortedFileGoes goes, const SortSettings& settings) {
     SortRun run;
     try {
         run.Source.LoadFromFile(path);
@@ -58,12 +60,12 @@ SortRun SortFile(const std::string& path, SortedFileGoes goes, const BesideTheSo
         run.Error = error.what();
         return run;
     }
-    Run(run, path, goes, beside);
+    Run(run, path, goes, settings);
     return run;
 }
 
 SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes goes,
-                 const BesideTheSort& beside) {
+                 const SortSettings& settings) {
     SortRun run;
     try {
         run.Source.Load(LoadedText::FromBytes(text));
@@ -71,7 +73,7 @@ SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes 
         run.Error = error.what();
         return run;
     }
-    Run(run, name, goes, beside);
+    Run(run, name, goes, settings);
     return run;
 }
 

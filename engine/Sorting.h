@@ -41,10 +41,17 @@ struct SortRun {
 /// does not change meanwhile. It is done when the sort returns.
 using BesideTheSort = std::function<void(const LineList& source)>;
 
+/// How a Sort outside the window runs, beyond where its file goes.
+struct SortSettings {
+    BesideTheSort Beside;
+    /// When given, the code units are written in the order it finds (SortJob::Reorder).
+    IndexReorder* Reorder = nullptr;
+};
+
 /// Sorts the file at path as the window's Sort command does.
-SortRun SortFile(const std::string& path, SortedFileGoes goes, const BesideTheSort& beside = {});
+SortRun SortFile(const std::string& path, SortedFileGoes goes, const SortSettings& settings = {});
 /// Sorts text as if it had been loaded from a file named name.
 SortRun SortText(std::string_view text, const std::string& name, SortedFileGoes goes,
-                 const BesideTheSort& beside = {});
+                 const SortSettings& settings = {});
 
 } // namespace kelvane

@@ -71,10 +71,13 @@ void HazardCheck::Names() {
         used.Insert(use.Hash);
     }
     std::unordered_map<std::uint64_t, Placed> earliest;
+    std::unordered_map<std::uint64_t, int> firstInInput; // a use above it reaches another
     for (const UnitFacts::Declaration& declaration : facts_.Declarations) {
         if (!used.Contains(declaration.Hash)) {
             continue;
         }
+        int& first = firstInInput.try_emplace(declaration.Hash, declaration.Line).first->second;
+        first = std::min(first, declaration.Line);
         const int region = regions_.At(declaration.Line);
         if (region >= regions_.Count()) {
             continue;
@@ -91,6 +94,7 @@ void HazardCheck::Names() {
         const int region = regions_.At(use.Line);
         const auto declaration = earliest.find(use.Hash);
         if (region < 0 || region >= regions_.Count() || declaration == earliest.end() ||
+            use.Line <= firstInInput[use.Hash] ||
             regions_.Rank(region) >= declaration->second.rank ||
             !told.emplace(region, use.Hash).second) {
             continue;
@@ -108,17 +112,21 @@ void HazardCheck::Names() {
 }
 
 // Code units that trade places inside one branch of a block leave its meaning alone; a
-// branch boundary between them does not.
+// branch line between them does not.
 void HazardCheck::Conditionals() {
     for (const UnitFacts::Conditional& block : facts_.Conditionals) {
-        const int open = regions_.At(block.Open);
-        const int close = regions_.At(block.Close);
-        const int middle = block.LastElse < 0 ? open : regions_.At(block.LastElse);
-        const bool elseBetween = middle != open && middle != close;
-        if (elseBetween ? regions_.KeptTogether(open, close) : regions_.Encloses(open, close)) {
+        bool enclosed = true;
+        for (std::size_t branch = 0; branch <= block.Elses.size() && enclosed; ++branch) {
+            const int from = branch == 0 ? block.Open : block.Elses[branch - 1];
+            const int to = branch < block.Elses.size() ? block.Elses[branch] : block.Close;
+            enclosed = regions_.Encloses(regions_.At(from), regions_.At(to));
+        }
+        if (enclosed) {
             continue;
         }
-        const int far = close != open ? block.Close : block.LastElse;
+        const int far = regions_.At(block.Close) != regions_.At(block.Open) || block.Elses.empty()
+                            ? block.Close
+                            : block.Elses.back();
         Warn(block.Open, "the conditional block " + block.Directive +
                              " runs on into another code unit, to line " + LineNumber(far) + "; " +
                              Apart(block.Open, far));

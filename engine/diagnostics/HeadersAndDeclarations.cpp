@@ -1,6 +1,22 @@
 #include "StructureReader.h"
 
 namespace kelvane::diagnostics {
+namespace {
+
+bool IsInline(std::string_view word) {
+    constexpr std::string_view kInline = "inline";
+    if (word.size() != kInline.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if ((word[i] | 0x20) != kInline[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 // The names before the ":" or "=" of one declaration, or every name of a label section.
 void StructureReader::ReadDeclaration(const Token& first) {
@@ -91,26 +107,13 @@ bool StructureReader::OpensType(Keyword keyword) {
              nextKeyword == Keyword::ThreadVar);
 }
 
-// A routine header from its keyword through its directives. A plain routine's name is
-// declared; in "TFoo.Bar" the class name is a use. A routine with a body counts as open
-// until the body's end.
+// A routine header from its keyword through its directives. A routine with a body counts
+// as open until the body's end.
 void StructureReader::ReadHeader(const Token& keyword) {
     const bool operatorHeader = keyword.Word == Keyword::Operator;
+    Token name;
     if (Peek(0).Kind == TokenKind::Name && !operatorHeader) {
-        Token name = Take();
-        bool dotted = false;
-        while (Peek(0).Is('.') && Peek(1).Kind == TokenKind::Name) {
-            Use(name);
-            Take();
-            name = Take();
-            dotted = true;
-        }
-        if (dotted) {
-        } else if (routines_ > 0) {
-            sink_.DeclaredLocally(name);
-        } else {
-            sink_.RoutineDeclared(name);
-        }
+        name = ReadRoutineName();
     }
     if (!operatorHeader && Peek(0).Is('<')) {
         Take();
@@ -130,14 +133,53 @@ void StructureReader::ReadHeader(const Token& keyword) {
         }
     }
     Take();
-    bool body = !interface_;
+    const RoutineDirectives directives = ReadRoutineDirectives();
+    if (directives.inlined && name.Kind == TokenKind::Name && routines_ == 0) {
+        sink_.InlineRoutine(name);
+    }
+    section_ = Keyword::None;
+    midDeclaration_ = false;
+    if (directives.body && !interface_) {
+        if (++routines_ == 1) {
+            sink_.RoutineBegins(keyword);
+        }
+    }
+}
+
+// A plain routine's name is declared; in "TFoo.Bar" the class name is a use. The plain
+// name, or an End token for a method's.
+Token StructureReader::ReadRoutineName() {
+    Token name = Take();
+    bool dotted = false;
+    while (Peek(0).Is('.') && Peek(1).Kind == TokenKind::Name) {
+        Use(name);
+        Take();
+        name = Take();
+        dotted = true;
+    }
+    if (dotted) {
+        return Token{};
+    }
+    if (routines_ > 0) {
+        sink_.DeclaredLocally(name);
+    } else {
+        sink_.RoutineDeclared(name);
+    }
+    return name;
+}
+
+// The directives after a header's ";", attributes in brackets among them.
+StructureReader::RoutineDirectives StructureReader::ReadRoutineDirectives() {
+    RoutineDirectives directives;
     for (;;) {
         const Token& next = Peek(0);
         const Keyword word = next.Kind == TokenKind::Name ? next.Word : Keyword::None;
         if (word == Keyword::Forward || word == Keyword::External) {
-            body = false;
-        } else if (word != Keyword::Directive && !next.Is('[')) {
-            break;
+            directives.body = false;
+        } else if (word == Keyword::Directive) {
+            directives.inlined = directives.inlined || IsInline(next.Text);
+        } else if (!next.Is('[')) {
+            return directives;
         }
         if (next.Is('[')) {
             Take();
@@ -147,13 +189,6 @@ void StructureReader::ReadHeader(const Token& keyword) {
         }
         if (Peek(0).Is(';')) {
             Take();
-        }
-    }
-    section_ = Keyword::None;
-    midDeclaration_ = false;
-    if (body) {
-        if (++routines_ == 1) {
-            sink_.RoutineBegins(keyword);
         }
     }
 }

@@ -118,6 +118,12 @@ private:
     void DeclarationStep(const Token& token, Keyword keyword);
     void SymbolStep(const Token& token);
     void ReadHeader(const Token& keyword);
+    Token ReadRoutineName();
+    struct RoutineDirectives {
+        bool body = true; // neither forward nor external
+        bool inlined = false;
+    };
+    RoutineDirectives ReadRoutineDirectives();
     void ReadParameters();
     void SkipPast(char symbol);
     // Takes tokens up to the bracket that closes the one just taken; every token but the

@@ -42,6 +42,7 @@ public:
             // compiled: the one below the implementation keyword may be the only one.
             if (open_.empty()) {
                 interface_.Insert(hash);
+                facts_.InterfaceDeclarations.push_back(hash);
             }
             return;
         }
@@ -69,6 +70,10 @@ public:
         }
     }
     void Directive(const Token& directive) override;
+    void InlineRoutine(const Token& name) override {
+        facts_.InlineRoutines.push_back(
+            {NameHash(name.Text), name.Line, name.Column, static_cast<int>(name.Text.size())});
+    }
     void Section(const Token& keyword) override {
         facts_.Sections.emplace_back(keyword.Line, Lowered(keyword.Text));
         locals_.clear();
@@ -89,6 +94,12 @@ public:
     }
     void InterfaceBody() override { interfaceBody_ = true; }
     const std::uint64_t* UseFilter() const override { return shapes_.data(); }
+    // A block still open at the end stops the compile, or takes in what follows it.
+    void Finish() {
+        for (const UnitFacts::Conditional& block : open_) {
+            facts_.StateDirectives.push_back(block.Open);
+        }
+    }
 
 private:
     void MaybeRecordUse(const Token& name) {
@@ -114,15 +125,19 @@ private:
 
 void FactsRecorder::Directive(const Token& directive) {
     switch (KindOfDirective(directive.Text)) {
+    case DirectiveKind::Other:
+        facts_.StateDirectives.push_back(directive.Line);
+        break;
     case DirectiveKind::Include:
         interfaceIncludes_ = interfaceIncludes_ || (interfaceBody_ && !implementation_);
+        facts_.StateDirectives.push_back(directive.Line);
         break;
     case DirectiveKind::Open:
-        open_.push_back({Shown(directive), directive.Line, -1, -1});
+        open_.push_back({Shown(directive), directive.Line, {}, -1});
         break;
     case DirectiveKind::Else:
         if (!open_.empty()) {
-            open_.back().LastElse = directive.Line;
+            open_.back().Elses.push_back(directive.Line);
         }
         break;
     case DirectiveKind::Close:
@@ -145,6 +160,7 @@ UnitFacts ReadUnitFacts(const LineList& source) {
     FactsRecorder recorder(facts);
     PascalTokens tokens(source, 0, source.Count());
     ReadUnitStructure(tokens, recorder);
+    recorder.Finish();
     facts.Comments = tokens.LongComments();
     return facts;
 }

@@ -30,7 +30,7 @@ struct UnitFacts {
     struct Conditional {
         std::string Directive; // as written, "{$IFDEF X}" or "(*$IFDEF X*)"
         int Open;
-        int LastElse; // -1 when it has no {$ELSE} or {$ELSEIF}
+        std::vector<int> Elses; // the lines of its {$ELSE} and {$ELSEIF} directives
         int Close;
     };
 
@@ -43,10 +43,26 @@ struct UnitFacts {
     std::vector<Conditional> Conditionals;     // closed ones, in the order they close
     std::vector<std::pair<int, std::string>> Sections; // "initialization", "finalization" or
                                                        // "begin" of a main block, lower case
+    /// Directives whose effect reaches the text after them: switches, defines, modes and
+    /// included files, and conditional blocks that never close.
+    std::vector<int> StateDirectives;
+    /// The names of routines declared "inline", wherever: calls to them may compile to
+    /// their body.
+    std::vector<Declaration> InlineRoutines;
+    /// Names declared above the implementation keyword outside conditional blocks, once
+    /// for each declaration.
+    std::vector<std::uint64_t> InterfaceDeclarations;
 };
 
 /// Reads the facts in one pass over the text, comments and strings skipped, names
 /// compared without regard to letter case. Needs no sort, so it can run beside one.
 UnitFacts ReadUnitFacts(const LineList& source);
+
+/// The facts that an order of the code units must keep: those of ReadUnitFacts, but with
+/// Uses holding every use of a name whose meaning depends on where the code units stand,
+/// above its declarations too: a name declared only below the implementation keyword (or
+/// given more declarations there than above it, as overloads), or an inline routine. A
+/// member of the same name does not hide such a use. Reads the text twice.
+UnitFacts ReadOrderFacts(const LineList& source);
 
 } // namespace kelvane::diagnostics

@@ -190,6 +190,14 @@ DirectiveKind KindOfDirective(std::string_view text) {
     if ((word == "I" && !switchOnly) || word == "INCLUDE") {
         return DirectiveKind::Include;
     }
+    // {$R *.res} binds a resource and {$L file.o} links an object file, wherever they stand;
+    // {$R-} and {$L+} are switches.
+    const bool fileNamed = (word == "R" || word == "L") && length < text.size() && !switchOnly;
+    if (fileNamed || word == "REGION" || word == "ENDREGION" || word == "MESSAGE" ||
+        word == "NOTE" || word == "HINT" || word == "WARNING" || word == "ERROR" ||
+        word == "FATAL" || word == "LINKLIB") {
+        return DirectiveKind::Inert;
+    }
     return DirectiveKind::Other;
 }
 

@@ -23,6 +23,8 @@ public:
     virtual void Directive(const Token& directive) = 0;
     /// "initialization", "finalization", or the "begin" of a unit's main block.
     virtual void Section(const Token& keyword) = 0;
+    /// A routine outside any other, by name, whose header has the "inline" directive.
+    virtual void InlineRoutine(const Token& /*name*/) {}
     /// A routine outside any other begins at its keyword, or ends at its final "end".
     virtual void RoutineBegins(const Token& keyword) = 0;
     virtual void RoutineEnds(const Token& end) = 0;
@@ -37,7 +39,9 @@ public:
     virtual void Implementation(const Token& keyword) = 0;
 };
 
-enum class DirectiveKind { Other, Open, Else, Close, Include };
+/// Other directives change the compiler's state for the text after them (switches,
+/// defines, modes); Inert ones do not: messages, regions, and files linked or bound in.
+enum class DirectiveKind { Other, Open, Else, Close, Include, Inert };
 /// The kind of a directive from its words after "$".
 DirectiveKind KindOfDirective(std::string_view text);
 

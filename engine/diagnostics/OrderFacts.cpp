@@ -1,0 +1,98 @@
+#include "NameSet.h"
+#include "PascalTokens.h"
+#include "UnitFacts.h"
+#include "UnitStructure.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+namespace kelvane::diagnostics {
+namespace {
+
+// The names whose uses an order must keep on their side of each declaration, by hash and
+// by shape, the filter the reader skips other names with.
+class WatchedNames {
+public:
+    void Insert(const LineList& source, const UnitFacts::Declaration& name) {
+        hashes_.Insert(name.Hash);
+        const std::size_t key = NameShape(source.View(name.Line).substr(
+            static_cast<std::size_t>(name.Column), static_cast<std::size_t>(name.Length)));
+        shapes_[key / 64] |= std::uint64_t{1} << (key % 64);
+    }
+    bool Contains(std::uint64_t hash) const { return hashes_.Contains(hash); }
+    const std::uint64_t* Shapes() const { return shapes_.data(); }
+
+private:
+    NameSet hashes_;
+    std::array<std::uint64_t, kNameShapes / 64> shapes_{};
+};
+
+// A name the interface declares as often as the implementation does is the interface's
+// own, with its bodies below: its uses reach the same declaration from anywhere. One
+// declared more often below (an overload there alone) or not above at all is watched, and
+// so is an inline routine, whose calls may compile to its body only below it.
+WatchedNames NamesToWatch(const LineList& source, const UnitFacts& facts) {
+    std::unordered_map<std::uint64_t, int> balance;
+    for (const std::uint64_t hash : facts.InterfaceDeclarations) {
+        --balance[hash];
+    }
+    for (const UnitFacts::Declaration& declaration : facts.Declarations) {
+        ++balance[declaration.Hash];
+    }
+    WatchedNames watched;
+    for (const UnitFacts::Declaration& declaration : facts.Declarations) {
+        if (balance[declaration.Hash] > 0) {
+            watched.Insert(source, declaration);
+        }
+    }
+    for (const UnitFacts::Declaration& routine : facts.InlineRoutines) {
+        watched.Insert(source, routine);
+    }
+    return watched;
+}
+
+// Every use of a watched name that no parameter or local declaration hides.
+class UseRecorder : public StructureSink {
+public:
+    UseRecorder(const WatchedNames& watched, std::vector<UnitFacts::Use>& uses)
+        : watched_(watched), uses_(uses) {}
+
+    void Used(const Token& name) override {
+        const std::uint64_t hash = NameHash(name.Text);
+        if (watched_.Contains(hash) &&
+            std::find(locals_.begin(), locals_.end(), hash) == locals_.end()) {
+            uses_.push_back({hash, name.Line});
+        }
+    }
+    void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
+    void RoutineEnds(const Token& /*end*/) override { locals_.clear(); }
+    void Section(const Token& /*keyword*/) override { locals_.clear(); }
+    const std::uint64_t* UseFilter() const override { return watched_.Shapes(); }
+
+    void Declared(const Token& /*name*/) override {}
+    void RoutineDeclared(const Token& /*name*/) override {}
+    void Member(const Token& /*name*/) override {}
+    void Directive(const Token& /*directive*/) override {}
+    void RoutineBegins(const Token& /*keyword*/) override {}
+    void Implementation(const Token& /*keyword*/) override {}
+
+private:
+    const WatchedNames& watched_;
+    std::vector<UnitFacts::Use>& uses_;
+    std::vector<std::uint64_t> locals_;
+};
+
+} // namespace
+
+UnitFacts ReadOrderFacts(const LineList& source) {
+    UnitFacts facts = ReadUnitFacts(source);
+    const WatchedNames watched = NamesToWatch(source, facts);
+    facts.Uses.clear();
+    UseRecorder recorder(watched, facts.Uses);
+    PascalTokens tokens(source, 0, source.Count());
+    ReadUnitStructure(tokens, recorder);
+    return facts;
+}
+
+} // namespace kelvane::diagnostics
