@@ -5,8 +5,11 @@
 //   is a line of the sorted file;
 // - the hazards found from facts read beforehand are those found in one go;
 // - the layout assembly keeps is the one its placed index entries hold;
-// - the causes of a refusal can be asked for on any text, written or not.
+// - the causes of a refusal can be asked for on any text, written or not;
+// - a sort in the order that keeps what the compiler sees leaves no hazard in its layout,
+//   and its text sorts again in that order to the same bytes.
 #include "DiagnoseSort.h"
+#include "SafeOrder.h"
 #include "Sorting.h"
 #include "UnitFacts.h"
 
@@ -37,6 +40,27 @@ void RequireLinesExist(const std::vector<Diagnostic>& found, int count) {
     }
 }
 
+SortRun SafeSort(std::string_view text) {
+    UnitFacts facts;
+    SafeIndexOrder order([&facts](const LineList& source) -> const UnitFacts& {
+        facts = ReadOrderFacts(source);
+        return facts;
+    });
+    return SortText(text, "unit.pas", SortedFileGoes::ToMemory, SortSettings{{}, &order});
+}
+
+void CheckSafeOrder(std::string_view bytes) {
+    const SortRun run = SafeSort(bytes);
+    if (run.Outcome != SortOutcome::Written) {
+        return;
+    }
+    Require(FindCompileHazards(run.Source, LayoutOf(run)).empty(),
+            "the safe order leaves no hazard");
+    const SortRun again = SafeSort(run.SortedText);
+    Require(again.Outcome == SortOutcome::Written && again.SortedText == run.SortedText,
+            "a safe sort of a safe copy writes the same bytes");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "facts read beforehand give the same hazards");
     }
     RequireLinesExist(ExplainRefusal(source), source.Count());
+    CheckSafeOrder(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

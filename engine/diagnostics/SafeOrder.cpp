@@ -99,6 +99,11 @@ void SafeOrderBuilder::JoinUnits() {
     for (const auto& [open, close] : facts_.Comments) {
         Join(UnitAt(open), UnitAt(close));
     }
+    // Read after other text than it follows now, a code unit would mean something else.
+    for (const int header : facts_.HeadersInBlocks) {
+        const int unit = UnitAt(header);
+        Join(unit - 1, unit);
+    }
     // A code unit begins after a blank line when its header is found again: one that
     // follows text must keep following it, or a second sort cuts the units elsewhere.
     if (count_ > 0 && !BlankLine(units_.front().First - 1)) {

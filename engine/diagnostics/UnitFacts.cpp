@@ -70,6 +70,9 @@ public:
         }
     }
     void Directive(const Token& directive) override;
+    void HeaderInBlock(const Token& keyword) override {
+        facts_.HeadersInBlocks.push_back(keyword.Line);
+    }
     void InlineRoutine(const Token& name) override {
         facts_.InlineRoutines.push_back(
             {NameHash(name.Text), name.Line, name.Column, static_cast<int>(name.Text.size())});

@@ -46,6 +46,8 @@ struct UnitFacts {
     /// Directives whose effect reaches the text after them: switches, defines, modes and
     /// included files, and conditional blocks that never close.
     std::vector<int> StateDirectives;
+    /// Headers in column one read inside a routine or type that began above them.
+    std::vector<int> HeadersInBlocks;
     /// The names of routines declared "inline", wherever: calls to them may compile to
     /// their body.
     std::vector<Declaration> InlineRoutines;

@@ -20,6 +20,10 @@ void StructureReader::Step(const Token& token) {
         return;
     }
     const Keyword keyword = token.Word;
+    if (token.Column == 0 && (IsRoutineKeyword(keyword) || keyword == Keyword::Class) &&
+        (!stack_.empty() || routines_ > 0)) {
+        sink_.HeaderInBlock(token);
+    }
     if (stack_.empty()) {
         DeclarationStep(token, keyword);
         return;

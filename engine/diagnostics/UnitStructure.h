@@ -23,6 +23,9 @@ public:
     virtual void Directive(const Token& directive) = 0;
     /// "initialization", "finalization", or the "begin" of a unit's main block.
     virtual void Section(const Token& keyword) = 0;
+    /// A header's keyword in column one, met inside a routine or a type that began above
+    /// it: what the lines above leave open decides how its text is read.
+    virtual void HeaderInBlock(const Token& /*keyword*/) {}
     /// A routine outside any other, by name, whose header has the "inline" directive.
     virtual void InlineRoutine(const Token& /*name*/) {}
     /// A routine outside any other begins at its keyword, or ends at its final "end".
