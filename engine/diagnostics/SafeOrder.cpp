@@ -102,7 +102,9 @@ void SafeOrderBuilder::JoinUnits() {
     // Read after other text than it follows now, a code unit would mean something else.
     for (const int header : facts_.HeadersInBlocks) {
         const int unit = UnitAt(header);
-        Join(unit - 1, unit);
+        if (InUnit(unit)) {
+            Join(UnitAt(units_[static_cast<std::size_t>(unit)].First - 1), unit);
+        }
     }
     // A code unit begins after a blank line when its header is found again: one that
     // follows text must keep following it, or a second sort cuts the units elsewhere.
