@@ -3,6 +3,7 @@
 #include "Diagnostics.h"
 #include "LineList.h"
 #include "ScanState.h"
+#include "SortJob.h"
 
 #include <QMainWindow>
 
@@ -64,6 +65,8 @@ public:
     /// that wrote nothing, its notes) and opens their list, PopupMenu1.
     QToolButton* SpeedButton1;
     QMenu* PopupMenu1;
+    /// The caption of the list's first choice after a Sort with warnings.
+    static const QString kSafeSortCaption;
 
 public slots:
     void Open1Click();
@@ -78,6 +81,9 @@ public slots:
     /// A warning or note chosen from the list: its line is selected in the source list
     /// and, where it lands in the sorted file, in the sorted list.
     void PopupMenu1Click(int finding);
+    /// The first choice of the warnings' list: the Sort again, in the order that keeps what
+    /// the compiler sees.
+    void SafeSort1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -92,6 +98,8 @@ private:
     /// After a Sort: the warnings of a written file, or the notes on why nothing was.
     void ShowFindings(bool written);
     void HideFindings();
+    /// The Sort command, in the order the reorder finds when one is given.
+    void RunSort(IndexReorder* reorder);
     void CentreOnScreen();
     void FormShow();
     void ResetLabels();

@@ -5,6 +5,7 @@
 #include "LineListModel.h"
 #include "LineListView.h"
 #include "LineText.h"
+#include "SafeOrder.h"
 #include "SortCommand.h"
 #include "WindowReporter.h"
 #include "fmAbout.h"
@@ -115,6 +116,20 @@ void TfrmKelvane::Close1Click() {
 }
 
 void TfrmKelvane::Sort1Click() {
+    RunSort(nullptr);
+}
+
+void TfrmKelvane::SafeSort1Click() {
+    diagnostics::UnitFacts facts;
+    diagnostics::SafeIndexOrder order(
+        [&facts](const LineList& source) -> const diagnostics::UnitFacts& {
+            facts = diagnostics::ReadOrderFacts(source);
+            return facts;
+        });
+    RunSort(&order);
+}
+
+void TfrmKelvane::RunSort(IndexReorder* reorder) {
     if (sortRunning_) {
         return;
     }
@@ -122,9 +137,10 @@ void TfrmKelvane::Sort1Click() {
     HideFindings();
     bool written = false;
     bool textToTell = false; // written, refused by a check, or stopped by the text's layout
-    RunCommand([this, &written, &textToTell] {
+    RunCommand([this, reorder, &written, &textToTell] {
         WindowReporter reporter(*this);
         SortJob job{source_, index_, sorted_, scanState_, SourceFileName, reporter};
+        job.Reorder = reorder;
         try {
             written = SortCommand(job) == SortOutcome::Written;
             textToTell = true;

@@ -36,6 +36,9 @@ QString ItemText(const Diagnostic& finding) {
 
 } // namespace
 
+const QString TfrmKelvane::kSafeSortCaption =
+    QStringLiteral("Sort again, moving only what keeps the compiled code the same (no warnings)");
+
 void TfrmKelvane::CreateFindingsLine(QVBoxLayout& layout) {
     SpeedButton1 = new QToolButton(layout.parentWidget());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -61,6 +64,13 @@ void TfrmKelvane::ShowFindings(bool written) {
     }
     if (findings_.empty()) {
         return;
+    }
+    // The way past the warnings comes first: a Sort that gives none of them.
+    if (written) {
+        QAction* safe = PopupMenu1->addAction(kSafeSortCaption);
+        safe->setObjectName(QStringLiteral("SafeSort1"));
+        connect(safe, &QAction::triggered, this, &TfrmKelvane::SafeSort1Click);
+        PopupMenu1->addSeparator();
     }
     for (std::size_t i = 0; i < findings_.size(); ++i) {
         QAction* item = PopupMenu1->addAction(ItemText(findings_[i]));

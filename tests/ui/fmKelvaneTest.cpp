@@ -331,7 +331,14 @@ private slots:
         }
         QCOMPARE(line->text(), summary);
         QCOMPARE(line->menu(), ui_.window->PopupMenu1);
-        const QList<QAction*> items = ui_.window->PopupMenu1->actions();
+        QList<QAction*> items = ui_.window->PopupMenu1->actions();
+        // Warnings come after the choice of a Sort that gives none, and a separator.
+        if (boxTitle == QStringLiteral("Information")) {
+            QVERIFY(items.size() > 2);
+            QCOMPARE(items[0]->text(), TfrmKelvane::kSafeSortCaption);
+            QVERIFY(items[1]->isSeparator());
+            items = items.mid(2);
+        }
         QVERIFY(!items.isEmpty());
         QCOMPARE(items.first()->text(), firstItem);
 
@@ -350,6 +357,25 @@ private slots:
         QVERIFY(!line->isHidden());
         ui_.window->Close1Click();
         QVERIFY(line->isHidden());
+    }
+
+    // The first choice after warnings sorts again, writing the order that keeps what the
+    // compiler sees: Zeta stays above Alpha, which calls it, and nothing is left to warn of.
+    void safeSortFromTheFindingsWritesTheSafeOrder() {
+        const QString path = Path(QStringLiteral("Unit.pas"));
+        const QStringList unit = QLines(kelvane::test::kCallsBelow);
+        WriteFile(path, CrLfLines(unit));
+        Open(path);
+        ui_.window->Sort1Click();
+        QVERIFY(!ui_.window->SpeedButton1->isHidden());
+        ui_.window->PopupMenu1->actions().first()->trigger();
+
+        QCOMPARE(ui_.dialogs->MessageBoxes().size(), 2);
+        QCOMPARE(ui_.dialogs->MessageBoxes().last().title, QStringLiteral("Information"));
+        QCOMPARE(ReadFile(path + QStringLiteral(" - sorted")), CrLfLines(unit));
+        QCOMPARE(Rows(ui_.window->ListBox2),
+                 QStringList({". function Zeta 6 10 6", ". function Alpha 11 15 11"}));
+        QVERIFY(ui_.window->SpeedButton1->isHidden());
     }
 
     // Its initialization line reads like a header without a name to the search for the

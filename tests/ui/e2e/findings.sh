@@ -2,7 +2,8 @@
 # The line of warnings under the panes, on a display of its own: a unit whose sorted copy
 # would not compile is opened and sorted as a person does it; after the outcome's message
 # the line is there without another box, a click on it opens the list, and choosing a
-# warning from it with the keyboard closes the list and brings up no window.
+# warning from it with the keyboard closes the list and brings up no window; its first
+# choice sorts again in the order that keeps what the compiler sees.
 #   findings.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -33,14 +34,28 @@ wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back after the m
 alone=$(windows_of_program)
 
 # The line lies along the bottom edge of the window's client area, at its left.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove --window "$main" 40 $((HEIGHT - 8)) click 1
+open_findings() {
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xdotool mousemove --window "$main" 40 $((HEIGHT - 8)) click 1
+    wait_until 20 list_open || fail "a click on the line under the panes opened no list"
+}
 list_open() { [ "$(windows_of_program)" -gt "$alone" ]; }
-wait_until 20 list_open || fail "a click on the line under the panes opened no list"
-xdotool key Down Return
 list_closed() { [ "$(windows_of_program)" -eq "$alone" ]; }
+
+# The second item is the warning, after the choice of a Sort that gives none.
+open_findings
+xdotool key Down Down Return
 wait_until 20 list_closed || fail "choosing a warning did not close the list"
 window_named '^(Information|Error|Kelvane)$' >/dev/null && fail "choosing a warning showed a box"
 
+# The first sorts again in the order that keeps Zeta above Alpha, which calls it.
+open_findings
+xdotool key Down Return
+wait_for_window '^Information$' >/dev/null || fail "the safe Sort gave no message"
+wait_for_focus '^Information$' || fail "the safe Sort's message did not get the keyboard"
+xdotool key Return
+wait_for_no_window '^Information$' || fail "Enter did not close the safe Sort's message"
+cmp -s "$input" "$input - sorted" || fail "the safe Sort did not keep Zeta above Alpha"
+
 exit_through_menu
-echo "findings: 1 passed, 0 failed"
+echo "findings: 2 passed, 0 failed"
