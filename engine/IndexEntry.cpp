@@ -134,6 +134,10 @@ int IndexEntry::NumberField(std::string_view entry, int n) {
     return ParseInteger(GetWordView(entry, n));
 }
 
+bool IndexEntry::OpensSection(std::string_view entry) {
+    return GetWordView(entry, 2) == ",";
+}
+
 IndexEntry::UnitLines IndexEntry::LinesOf(std::string_view entry) {
     const auto [first, last] = TwoWordsView(entry, 4);
     const int firstLine = ParseInteger(first);

@@ -36,6 +36,10 @@ public:
     /// Field n (from 1) as a number, as ParseInteger reads it.
     static int NumberField(std::string_view entry, int n);
 
+    /// Whether the entry is an initialization or finalization section's, which the kind ","
+    /// marks.
+    static bool OpensSection(std::string_view entry);
+
     struct UnitLines {
         int first;
         int last;

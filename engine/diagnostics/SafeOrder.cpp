@@ -125,9 +125,15 @@ void SafeOrderBuilder::PinUnits() {
     for (const int line : facts_.StateDirectives) {
         Pin(UnitAt(line));
     }
-    // Such a section runs to "end.": what follows it in the input is its own text.
+    // Such a section runs to "end.": what follows it in the input is its own text. The
+    // text rules know a section by its header, the reader by its keyword.
     for (const auto& section : facts_.Sections) {
         Join(UnitAt(section.first), count_);
+    }
+    for (int unit = 0; unit < count_; ++unit) {
+        if (units_[static_cast<std::size_t>(unit)].Section) {
+            Join(unit, count_);
+        }
     }
     // Code units above the implementation keyword are the interface's text.
     if (facts_.ImplementationKeyword >= 0) {
@@ -288,7 +294,8 @@ LineOrder SafeIndexOrder::NewOrder(const LineList& source, const LineList& index
     std::vector<OrderedUnit> units;
     units.reserve(count);
     for (const std::uint32_t at : inputOrder) {
-        units.push_back({lines[at].first, lines[at].last, rankOf[at]});
+        units.push_back({lines[at].first, lines[at].last, rankOf[at],
+                         IndexEntry::OpensSection(index.View(static_cast<int>(at)))});
     }
     LineOrder order;
     order.reserve(count);

@@ -15,6 +15,7 @@ struct OrderedUnit {
     int First = 0;
     int Last = 0;
     int Rank = 0;
+    bool Section = false; // an initialization or finalization header opens it
 };
 
 /// The order of the code units that keeps what the compiler sees, as close to their ranks
