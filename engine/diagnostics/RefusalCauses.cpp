@@ -1,12 +1,14 @@
 #include "Diagnostics.h"
+#include "EngineError.h"
+#include "IndexEntry.h"
 #include "LineMarks.h"
-#include "Words.h"
+#include "UnitBoundaries.h"
 
 #include <string>
 
-// The engine's own text tests decide what a line is, so that the causes named here are the
-// ones the sort met: MarkLine's implementation bit, IsEndLine, IsUnitHeader, IsCommentStart
-// (LineMarks.h), IsBlankLine and GetWordView (Words.h). Nothing else of the engine is used.
+// The engine's own steps decide what a line is, where a walk stops and what a header's
+// fields are, so that the causes named here are the ones the sort met: the line marks
+// (LineMarks.h), the boundary walk (UnitBoundaries.h) and the header's fields (IndexEntry.h).
 namespace kelvane::diagnostics {
 namespace {
 
@@ -32,43 +34,10 @@ std::string Lines(int first, int last) {
                          : "lines " + Number(first) + " to " + Number(last);
 }
 
-// Where the walk up from a header or the end line stops, found for every line in one
-// pass: the nearest comment-start line above with a blank line above it.
-class Walk {
-public:
-    /// Takes in line `line`; lines must come in order from 0.
-    void Pass(const LineList& source, int line) {
-        const std::string_view text = source.View(line);
-        if (IsCommentStart(text)) {
-            if (line == 0) {
-                topComment_ = true;
-            } else if (previousBlank_) {
-                best_ = line;
-            }
-        }
-        previousBlank_ = IsBlankLine(text);
-    }
-    /// The first line of the code unit whose header (or end line) is `line`, taken in before
-    /// `line` itself; -1 where the walk would ask for the line above line 0.
-    int StartOf(const LineList& source, int line) const {
-        if (line == 0) {
-            return -1;
-        }
-        if (IsBlankLine(source.View(line - 1))) {
-            return line;
-        }
-        return best_ >= 0 ? best_ : topComment_ ? -1 : line;
-    }
-
-private:
-    int best_ = -1;
-    bool topComment_ = false;
-    bool previousBlank_ = false;
-};
-
 class Explainer {
 public:
-    explicit Explainer(const LineList& source) : source_(source) {}
+    explicit Explainer(const LineList& source)
+        : source_(source), marks_(source), boundaries_(source, marks_) {}
 
     std::vector<Diagnostic> Run();
 
@@ -78,9 +47,19 @@ private:
     }
     void Header(int line, int start);
     void EndLine(int line, int start);
+    // The first line of the code unit whose header (or end line) is line; -1 where the walk
+    // would ask for the line above line 0.
+    int StartOf(int line) {
+        try {
+            return boundaries_.FindUnitStart(line);
+        } catch (const EngineError&) {
+            return -1;
+        }
+    }
 
     const LineList& source_;
-    Walk walk_;
+    LineMarks marks_;
+    UnitBoundaries boundaries_;
     std::vector<Diagnostic> notes_;
     int implementation_ = 0;
     int headers_ = 0;
@@ -89,7 +68,6 @@ private:
 };
 
 void Explainer::Header(int line, int start) {
-    const std::string_view text = source_.View(line);
     if (start < 0) {
         Note(line, "the walk up from this header to the comment block above it reaches the "
                    "comment on line 1 and asks for the line above the file's first line, so the "
@@ -104,8 +82,7 @@ void Explainer::Header(int line, int start) {
                                       : ", which the code units above already hold") +
                  Rule(kOneBlankLine));
     }
-    const std::size_t cut = text.find_first_of("(:;");
-    if (cut == std::string_view::npos || GetWordView(text.substr(0, cut), 2).empty()) {
+    if (ReadUnitHeader(source_.View(line)).Name.empty()) {
         Note(line, "this header has no routine name before a \"(\", \":\" or \";\" on its own "
                    "line, so its index entry lacks a field and the sort stops with \"'...' is "
                    "not a valid integer value\"; write the name and its \"(\", \":\" or \";\" on "
@@ -145,18 +122,17 @@ std::vector<Diagnostic> Explainer::Run() {
     }
     int end = -1;
     for (int line = 0; line < count; ++line) {
-        const std::string_view text = source_.View(line);
-        if ((MarkLine(text) & kImplementationLine) != 0 && line > 0 && implementation_ == 0) {
+        const std::uint8_t mark = marks_[line];
+        if ((mark & kImplementationLine) != 0 && line > 0 && implementation_ == 0) {
             implementation_ = line;
         }
-        if (IsEndLine(text)) {
+        if ((mark & kEndLine) != 0) {
             end = line;
             break;
         }
-        if (implementation_ > 0 && IsUnitHeader(text)) {
-            Header(line, walk_.StartOf(source_, line));
+        if (implementation_ > 0 && (mark & kUnitHeaderLine) != 0) {
+            Header(line, StartOf(line));
         }
-        walk_.Pass(source_, line);
     }
     if (implementation_ == 0) {
         Note(0, std::string("no line has \"implementation\" as its first word, so there is no "
@@ -174,7 +150,7 @@ std::vector<Diagnostic> Explainer::Run() {
                          "code unit ends") +
                  Rule(kEndLineRule));
     } else {
-        EndLine(end, walk_.StartOf(source_, end));
+        EndLine(end, StartOf(end));
     }
     return std::move(notes_);
 }

@@ -31,6 +31,15 @@ TEST(RefusalCauses, LayoutsThatLoseOrDoubleLines) {
                    "line above that: its code unit reaches up to line 7 and also claims lines "
                    "7 to 8, which the lines before the first code unit already hold "
                    "(layout rule: \"there is one blank line between units.\")")}},
+        // Section headers name no routine, and need none: only "end." is at fault.
+        {"SectionsAboveACommentThatEndLineCutsOff",
+         {"unit U;", "", "interface", "", "implementation", "", "procedure Zeta;", "begin", "end;",
+          "", "initialization ", "  Zeta;", "", "finalization // clean up", "  Zeta;", "",
+          "// done", "end."},
+         {Note(17, "\"end.\" has no blank line above it: the walk up from it stops at line 17, "
+                   "so line 17 falls in no code unit and would be left out "
+                   "(layout rule: \"the 'end.' statement is on a line by itself, with one blank "
+                   "line before it.\")")}},
     });
 }
 
