@@ -173,7 +173,43 @@ Token PascalTokens::NumberAt(std::size_t start) {
         text_.substr(start, at - start), line_, Col(start), TokenKind::Number, 0, 0, Keyword::None};
 }
 
+// A run of three or more quotes, an odd number, with nothing after it on its line opens a
+// string over lines: its length, or 0.
+std::size_t PascalTokens::MultiLineQuotes(std::size_t start) const {
+    std::size_t at = start;
+    while (at < text_.size() && text_[at] == '\'') {
+        ++at;
+    }
+    const std::size_t quotes = at - start;
+    while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\t')) {
+        ++at;
+    }
+    return quotes >= 3 && quotes % 2 == 1 && at == text_.size() ? quotes : 0;
+}
+
+// Such a string closes at the first line that begins, after spaces, with as many quotes.
+// Like a comment over lines, it is text running from one line into others.
+Token PascalTokens::MultiLineTextAt(std::size_t start, std::size_t quotes) {
+    const int openLine = line_;
+    Token token{
+        text_.substr(start, quotes), line_, Col(start), TokenKind::Text, 0, 0, Keyword::None};
+    const std::string closing(quotes, '\'');
+    while (NextLine()) {
+        const std::size_t first = text_.find_first_not_of(" \t");
+        if (first != std::string_view::npos && text_.substr(first, quotes) == closing) {
+            pos_ = first + quotes;
+            longComments_.emplace_back(openLine, line_);
+            return token;
+        }
+    }
+    longComments_.emplace_back(openLine, end_ - 1);
+    return token;
+}
+
 Token PascalTokens::TextAt(std::size_t start) {
+    if (const std::size_t quotes = MultiLineQuotes(start)) {
+        return MultiLineTextAt(start, quotes);
+    }
     std::size_t at = start + 1;
     for (;;) {
         const std::size_t quote = text_.find('\'', at);

@@ -49,8 +49,8 @@ public:
     /// opens or closes a block or starts a header, or a name whose NameShape is set in
     /// shapes (every name when shapes is null). Everything between is passed over at once.
     Token NextInCode(const std::uint64_t* shapes);
-    /// Comments that open on one line and close on another, as {open line, close line}; an
-    /// unclosed one closes on the last line.
+    /// Comments, and strings over lines, that open on one line and close on another, as
+    /// {open line, close line}; an unclosed one closes on the last line.
     const std::vector<std::pair<int, int>>& LongComments() const { return longComments_; }
 
 private:
@@ -61,6 +61,8 @@ private:
     Token NameAt(std::size_t start);
     Token NumberAt(std::size_t start);
     Token TextAt(std::size_t start);
+    std::size_t MultiLineQuotes(std::size_t start) const;
+    Token MultiLineTextAt(std::size_t start, std::size_t quotes);
     Token SymbolAt(std::size_t start);
     // A name at start that NextInCode stops at.
     Token CodeNameAt(std::size_t start, std::size_t end);

@@ -66,6 +66,7 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
         }
         const char* const data = text_.data();
         const std::size_t size = text_.size();
+        const int line = line_; // a string over lines moves reading on to a later line
         std::size_t at = pos_ == 0 ? LeadingSpaces(text_) : pos_; // most lines are indented
         while (at < size) {
             const ByteClass kind = kClasses[static_cast<unsigned char>(data[at])];
@@ -94,6 +95,9 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
             case kQuote:
                 pos_ = at;
                 TextAt(at);
+                if (line_ != line) {
+                    break;
+                }
                 at = pos_;
                 continue;
             default: // kSpecial
@@ -101,6 +105,9 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
                     ++at; // most often a call's arguments
                     continue;
                 }
+                break;
+            }
+            if (line_ != line) {
                 break;
             }
             // A comment, a directive, "(" or "/" alone, or "&" before a name: as Next reads them.
@@ -119,7 +126,7 @@ Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
             }
             ++at;
         }
-        if (at >= size) {
+        if (at >= size && line_ == line) {
             pos_ = at;
         }
     }

@@ -39,7 +39,7 @@ SortRun SafeSort(const std::string& text) {
 
 bool IsHeader(const std::string& line) {
     for (const char* keyword : {"procedure ", "function ", "constructor ", "destructor ",
-                                "class procedure ", "class function ", "operator "}) {
+                                "class procedure ", "class function "}) {
         if (line.rfind(keyword, 0) == 0) {
             return true;
         }
@@ -218,6 +218,82 @@ TEST(SafeOrder, BarriersBoundTheStretchesThatSort) {
           "begin", "end;", "{$ENDIF}"},
          {"procedure Gamma;", "procedure Beta;", "procedure Zeta;", "procedure Alpha;"}},
     });
+}
+
+// The constructs of real Delphi and Free Pascal units in the code unit between Zeta and
+// Beta, which calls Zeta: the reader must read past each so that the plain sort gets the
+// one true warning, and the safe order keeps Zeta above Beta and nothing else back.
+TEST(SafeOrder, ConstructsOfBothDialects) {
+    const struct {
+        const char* name;
+        std::vector<std::string> mid;        // the lines after "procedure Mid"
+        std::vector<std::string> expected{}; // when it differs from Mid, Zeta, Beta
+    } rows[] = {
+        {"AnonymousProcedure",
+         {"var", "  P: TProc;", "begin", "  P := procedure", "    begin", "      WriteLn;",
+          "    end;", "  P();", "end;"}},
+        {"AnonymousFunctionArgument",
+         {"begin", "  Run(function(X: Integer): Integer", "    begin", "      Result := X;",
+          "    end);", "end;"}},
+        {"ReferenceTo", {"type", "  TF = reference to procedure(X: Integer);", "begin", "end;"}},
+        {"InlineVarAndConst",
+         {"begin", "  var I := 1;", "  const C = 2;", "  for var J := 0 to 1 do;", "end;"}},
+        {"Attributes",
+         {"begin", "end;", "", "type", "  [Weak] TX = class", "    [Test] procedure Go;",
+          "  end;"}},
+        {"AssemblerRoutine", {"assembler;", "asm", "  mov eax, 1", "  {end}", "end;"}},
+        {"AsmInCode", {"begin", "  asm", "    nop", "  end;", "end;"}},
+        {"MultiLineString", {"const S = '''", "  hello end; begin", "  ''';", "begin", "end;"}},
+        {"EscapedNamesAndCharacterCodes",
+         {"var &begin: Integer;", "begin", "  &begin := #13#10'x';", "  &end := 1;", "end;"}},
+        {"IfElseIfIfEnd",
+         {"begin", "{$IF DEFINED(X)}", "  A;", "{$ELSEIF DEFINED(Y)}", "  B;", "{$IFEND}", "end;"}},
+        {"Region", {"begin", "end;", "{$REGION 'r'}", "{$ENDREGION}"}},
+        {"NestedRoutines",
+         {"  procedure Inner;", "  begin", "  end;", "  function F: Integer;", "  begin",
+          "    Result := 1;", "  end;", "begin", "  Inner;", "end;"}},
+        {"ClassConstructorAndDestructor",
+         {"begin", "end;", "", "class constructor TV.Create;", "begin", "end;", "",
+          "class destructor TV.Destroy;", "begin", "end;"}},
+        {"ClassOperator",
+         {"begin", "end;", "", "class operator TV.Add(A, B: TV): TV;", "begin", "end;"}},
+        {"FreePascalOperator",
+         {"begin", "end;", "", "operator + (A, B: TV) R: TV;", "begin", "end;"}},
+        {"GenericsOfBothDialects",
+         {"begin", "end;", "", "generic function G<T>(X: T): T;", "begin", "  Result := X;", "end;",
+          "", "function TList<T>.Add(const X: T): Integer;", "begin", "end;"},
+         {"procedure Mid;", "procedure Zeta;", "procedure Beta;",
+          "function TList<T>.Add(const X: T): Integer;"}},
+        {"Specialize",
+         {"var", "  L: specialize TList<Integer>;", "begin",
+          "  L := specialize TList<Integer>.Create;", "end;"}},
+        {"InlineDirective", {"inline;", "begin", "end;"}},
+        {"VariantRecordAndCase",
+         {"var", "  R: record", "    case Integer of", "      0: (A: Integer);", "  end;", "begin",
+          "  case R.A of", "    0: ;", "  end;", "end;"}},
+        {"TryExcept", {"begin", "  try", "  except", "    on E: Exception do ;", "  end;", "end;"}},
+        // An included file may declare anything: nothing crosses it.
+        {"IncludedFile",
+         {"begin", "end;", "{$I extra.inc}"},
+         {"procedure Zeta;", "procedure Mid;", "procedure Beta;"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> implementation = {"procedure Zeta;", "begin", "end;", "",
+                                                   "procedure Mid;"};
+        implementation.insert(implementation.end(), row.mid.begin(), row.mid.end());
+        implementation.insert(implementation.end(),
+                              {"", "procedure Beta;", "begin", "  Zeta;", "end;"});
+        const LineList source = kelvane::test::LinesOf(UnitWith(implementation, {}));
+        const std::vector<Diagnostic> plain = DiagnoseSort(source, "U.pas");
+        ASSERT_EQ(plain.size(), 1U);
+        EXPECT_EQ(plain.front().Line, source.Count() - 4);
+        EXPECT_EQ(plain.front().Text.rfind("\"Zeta\" would be used before it is declared", 0), 0U);
+        const std::vector<std::string> plainExpected = {"procedure Mid;", "procedure Zeta;",
+                                                        "procedure Beta;"};
+        CheckOrders(
+            {{row.name, implementation, row.expected.empty() ? plainExpected : row.expected}}, {});
+    }
 }
 
 } // namespace
