@@ -176,7 +176,10 @@ int SortFiles(const Request& request) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kelvane::cli::PrepareStandardStreams();
+    if (!kelvane::cli::PrepareStandardStreams()) {
+        std::cerr << "kelvane-sort: a closed standard stream cannot be opened on the null device\n";
+        return 2;
+    }
     Request request;
     if (const std::optional<int> answered =
             ParseCommandLine(kelvane::cli::Utf8Arguments(argc, argv), request)) {

@@ -95,6 +95,9 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
         if (::dup2(out, STDOUT_FILENO) < 0 || ::dup2(errPipe[1], STDERR_FILENO) < 0) {
             ChildFails("dup2 failed\n");
         }
+        for (const int fd : options.closed) {
+            ::close(fd);
+        }
         ::execv(args[0], args.data());
         ChildFails("execv failed\n");
     }
