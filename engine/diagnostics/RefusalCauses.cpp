@@ -6,7 +6,8 @@
 
 // The engine's own text tests decide what a line is, so that the causes named here are the
 // ones the sort met: MarkLine's implementation bit, IsEndLine, IsUnitHeader, IsCommentStart
-// (LineMarks.h), IsBlankLine and GetWordView (Words.h). Nothing else of the engine is used.
+// (LineMarks.h), IsBlankLine and GetWordView (Words.h), and the list's FirstLineWithNul.
+// Nothing else of the engine is used.
 namespace kelvane::diagnostics {
 namespace {
 
@@ -182,6 +183,13 @@ std::vector<Diagnostic> Explainer::Run() {
 } // namespace
 
 std::vector<Diagnostic> ExplainRefusal(const LineList& source) {
+    // The sort refuses such a text before it looks for a layout, and a layout read around
+    // the NUL would only tell of lines it happens to stand in.
+    if (const int nul = source.FirstLineWithNul(); nul >= 0) {
+        return {Diagnostic{Severity::Note, nul, -1,
+                           "holds a NUL byte: not a text file Kelvane can sort without losing "
+                           "what follows"}};
+    }
     return Explainer(source).Run();
 }
 
