@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -41,7 +42,8 @@ const char* const kDescription =
     "Exit status: 0 when every file was written (with --check or --diff: none would change),\n"
     "1 when a check failed for some file (with --check or --diff: some file would change;\n"
     "with --strict: some sorted copy has warnings), 2 when a file could not be read, sorted\n"
-    "or written (after finishing the other files).";
+    "or written, or was too large for the memory there is (after finishing the other\n"
+    "files).";
 
 int ExitCodeOf(const kelvane::cli::FileSortResult& result, kelvane::cli::OutputMode mode) {
     using kelvane::cli::FileStatus;
@@ -67,8 +69,13 @@ bool WriteToStandardOutput(const std::string& text) {
 }
 
 int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
-    const std::string input{std::istreambuf_iterator<char>(std::cin),
-                            std::istreambuf_iterator<char>()};
+    std::string input;
+    try {
+        input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } catch (const std::bad_alloc&) {
+        std::cerr << "-: not enough memory to sort this file\n";
+        return 2;
+    }
     const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input, options);
     const bool written = WriteToStandardOutput(result.output);
     if (!result.message.empty()) {

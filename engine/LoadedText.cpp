@@ -183,12 +183,17 @@ void Split(TextSplit& split, std::size_t size) {
 
 std::shared_ptr<const LoadedText> LoadedText::ReadFile(const std::string& path) {
     const std::optional<InputFile> file = InputFile::Open(path);
-    auto text = std::make_shared<LoadedText>();
-    if (!file || !ReadInto(*file, text->bytes_)) {
+    if (!file) {
         ThrowCannotOpenFile(path);
     }
-    if (text->bytes_.size() > UINT32_MAX) {
+    // Refused by its size before it is read: a file past the limit could take all memory,
+    // and minutes, only to be refused afterwards.
+    if (file->Size() > UINT32_MAX) {
         ThrowUnableToInsertLine();
+    }
+    auto text = std::make_shared<LoadedText>();
+    if (!ReadInto(*file, text->bytes_)) {
+        ThrowCannotOpenFile(path);
     }
     text->spans_.reserve(text->bytes_.size() / 16 + 1);
     TextSplit split(*text);

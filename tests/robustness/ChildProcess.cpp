@@ -85,6 +85,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
                 ChildFails("setrlimit failed\n");
             }
         }
+        if (options.memoryLimit) {
+            const rlimit limit{*options.memoryLimit, *options.memoryLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+                ChildFails("setrlimit failed\n");
+            }
+        }
         int out = outPipe[1];
         if (!options.stdoutPath.empty()) {
             out = ::open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
