@@ -5,9 +5,11 @@
 
 namespace kelvane::cli {
 
-/// Readies the standard streams for sorting, once, before anything is read or written:
-/// bytes in and out as they are, and a failed write reported as a failed write.
-void PrepareStandardStreams();
+/// Readies the standard streams for sorting, once, before anything is opened, read or
+/// written: each of them open (on the null device when the caller closed it), bytes in and
+/// out as they are, and a failed write reported as a failed write. False when a closed one
+/// cannot be stood in for.
+bool PrepareStandardStreams();
 
 /// Whether standard error is a terminal that can draw the progress bar.
 bool StandardErrorIsTerminal();

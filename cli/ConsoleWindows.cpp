@@ -26,7 +26,10 @@ void RestoreConsoleOutputPage() {
 // well, which a console shows the same, so that a script reads the same bytes on both.
 // They name files in UTF-8, so the console shows UTF-8 while the program runs and its own
 // code page again afterwards.
-void PrepareStandardStreams() {
+// A closed standard stream needs no stand-in here, unlike on Linux: the C library keeps
+// descriptors 0 to 2 taken whatever handles the program was given, marking one without a
+// valid handle as a device that takes no bytes, so no file opened later can become one.
+bool PrepareStandardStreams() {
     for (FILE* stream : {stdin, stdout, stderr}) {
         ::_setmode(::_fileno(stream), _O_BINARY);
     }
@@ -34,6 +37,7 @@ void PrepareStandardStreams() {
     if (gConsoleOutputPage != 0 && gConsoleOutputPage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
         std::atexit(RestoreConsoleOutputPage);
     }
+    return true;
 }
 
 // The bar is redrawn with the terminal's escape sequences, which a console takes once it

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <future>
+#include <new>
 
 namespace kelvane::cli {
 namespace {
@@ -200,9 +201,14 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
     AppendDiagnostics(result.message, path, diagnostics);
 }
 
-} // namespace
+FileSortResult OutOfMemory(const std::string& path) {
+    FileSortResult result;
+    result.status = FileStatus::Error;
+    result.message = path + ": not enough memory to sort this file";
+    return result;
+}
 
-FileSortResult SortFile(const std::string& path, const FileSortOptions& options) {
+FileSortResult SortOneFile(const std::string& path, const FileSortOptions& options) {
     FileSortResult result;
     std::error_code folderError;
     if (std::filesystem::is_directory(PathOfUtf8(path), folderError)) {
@@ -235,7 +241,7 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
     return result;
 }
 
-FileSortResult SortStandardInput(const std::string& input, const FileSortOptions& options) {
+FileSortResult SortInput(const std::string& input, const FileSortOptions& options) {
     FileSortResult result;
     const bool strict = options.strict;
     FactsOfTheSort facts(options.safe, true);
@@ -256,6 +262,28 @@ FileSortResult SortStandardInput(const std::string& input, const FileSortOptions
     }
     AppendDiagnostics(result.message, "-", diagnostics);
     return result;
+}
+
+} // namespace
+
+// A file too large for the memory there is ends its own sort, not the whole run: the files
+// after it are still sorted. Its memory is free again once the sort has unwound.
+FileSortResult SortFile(const std::string& path, const FileSortOptions& options) {
+    try {
+        return SortOneFile(path, options);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(path);
+    }
+}
+
+FileSortResult SortStandardInput(const std::string& input, const FileSortOptions& options) {
+    try {
+        return SortInput(input, options);
+    } catch (const std::bad_alloc&) {
+        FileSortResult result = OutOfMemory("-");
+        result.output = input;
+        return result;
+    }
 }
 
 } // namespace kelvane::cli

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -23,7 +24,8 @@ const char* const kDescription =
     "\"-\" reads one unit from standard input and writes the sorted text to standard output\n"
     "(on failure the input comes back unchanged), so an editor can use it as a filter.\n"
     "The sorted text ends its lines as the input did when it used one line break\n"
-    "throughout, with CR LF otherwise.\n\n"
+    "throughout, with CR LF otherwise. A file that holds a NUL byte is refused whole, as\n"
+    "a failed check: what follows the NUL would be lost.\n\n"
     "What a sort would break when the unit is compiled (a name used above its declaration,\n"
     "a conditional block split between code units, an initialization section that no longer\n"
     "stands last) goes to standard error as \"FILE:LINE: warning: TEXT\"; why a unit cannot\n"
@@ -40,7 +42,8 @@ const char* const kDescription =
     "Exit status: 0 when every file was written (with --check or --diff: none would change),\n"
     "1 when a check failed for some file (with --check or --diff: some file would change;\n"
     "with --strict: some sorted copy has warnings), 2 when a file could not be read, sorted\n"
-    "or written (after finishing the other files).";
+    "or written, or was too large for the memory there is (after finishing the other\n"
+    "files).";
 
 int ExitCodeOf(const kelvane::cli::FileSortResult& result, kelvane::cli::OutputMode mode) {
     using kelvane::cli::FileStatus;
@@ -66,8 +69,13 @@ bool WriteToStandardOutput(const std::string& text) {
 }
 
 int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
-    const std::string input{std::istreambuf_iterator<char>(std::cin),
-                            std::istreambuf_iterator<char>()};
+    std::string input;
+    try {
+        input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } catch (const std::bad_alloc&) {
+        std::cerr << "-: not enough memory to sort this file\n";
+        return 2;
+    }
     const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input, options);
     const bool written = WriteToStandardOutput(result.output);
     if (!result.message.empty()) {
@@ -176,7 +184,10 @@ int SortFiles(const Request& request) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kelvane::cli::PrepareStandardStreams();
+    if (!kelvane::cli::PrepareStandardStreams()) {
+        std::cerr << "kelvane-sort: a closed standard stream cannot be opened on the null device\n";
+        return 2;
+    }
     Request request;
     if (const std::optional<int> answered =
             ParseCommandLine(kelvane::cli::Utf8Arguments(argc, argv), request)) {

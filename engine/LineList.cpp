@@ -240,6 +240,19 @@ void LineList::Load(std::shared_ptr<const LoadedText> text) {
     }
 }
 
+int LineList::FirstLineWithNul() const {
+    // Loading noted whether the file has one, so a file without one is not read again.
+    if (loaded_ && !loaded_->HoldsNul()) {
+        return -1;
+    }
+    for (int line = 0; line < Count(); ++line) {
+        if (View(line).find('\0') != std::string_view::npos) {
+            return line;
+        }
+    }
+    return -1;
+}
+
 void LineList::SaveToFile(const std::string& path, std::string_view lineBreak) const {
     ReplacementFile file(path);
     file.Commit(WriteText(file.Descriptor(), lineBreak));

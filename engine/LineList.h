@@ -63,6 +63,8 @@ public:
     std::string_view WrittenLineBreak() const {
         return loaded_ ? loaded_->WrittenLineBreak() : kTextFormBreak;
     }
+    /// The first line that holds a NUL byte; -1 when none does.
+    int FirstLineWithNul() const;
 
     bool Sorted() const { return sorted_; }
     /// Switching on puts the present lines in order at once.

@@ -16,11 +16,10 @@ namespace {
 
 // What a split found besides the lines.
 struct SplitResult {
-    std::size_t end = 0;   // where the text ends: its first NUL, or its size
     std::size_t crLfs = 0; // the line breaks of each kind
     std::size_t crs = 0;
     std::size_t lfs = 0;
-    bool endedByNul = false;
+    bool holdsNul = false;
 };
 
 // Cuts text into lines, each going to spans as {start, length}, offsets counted from base.
@@ -31,38 +30,32 @@ public:
 
     SplitResult Run() {
         std::size_t i = 0;
-        // Sixty-four bytes at a time, as most bytes are neither CR, LF nor NUL. The LF of a
-        // CR LF is dropped from the breaks, so that each line costs one step.
+        // Sixty-four bytes at a time, as most bytes are neither CR nor LF (nor NUL). The LF of
+        // a CR LF is dropped from the breaks, so that each line costs one step.
         std::uint64_t crBefore = 0; // the last byte of the block before was a CR
         for (; i + 64 <= size_; i += 64) {
             const Block64 block(data_ + i);
-            std::uint64_t cr = block.Where('\r');
-            std::uint64_t lf = block.Where('\n');
+            const std::uint64_t cr = block.Where('\r');
+            const std::uint64_t lf = block.Where('\n');
             const std::uint64_t nul = block.Where('\0');
-            if (nul != 0) {
-                const std::uint64_t beforeNul = (nul & (0 - nul)) - 1;
-                cr &= beforeNul;
-                lf &= beforeNul;
-            }
+            holdsNul_ = holdsNul_ || nul != 0;
             std::uint64_t breaks = cr | (lf & ~((cr << 1) | crBefore));
             crBefore = cr >> 63;
             for (; breaks != 0; breaks &= breaks - 1) {
                 EndLineAt(i + static_cast<std::size_t>(std::countr_zero(breaks)));
             }
-            if (nul != 0) {
-                return Finish(i + static_cast<std::size_t>(std::countr_zero(nul)), true);
-            }
         }
         for (; i < size_; ++i) {
             const char c = data_[i];
-            if (c == '\0') {
-                return Finish(i, true);
-            }
+            holdsNul_ = holdsNul_ || c == '\0';
             if ((c == '\r' || c == '\n') && i >= start_) {
                 EndLineAt(i); // an LF below start_ is the second half of a CR LF
             }
         }
-        return Finish(size_, false);
+        if (start_ < size_) {
+            Add(size_);
+        }
+        return {crLfs_, crs_, lfs_, holdsNul_};
     }
 
 private:
@@ -83,12 +76,6 @@ private:
         spans_.push_back(
             {static_cast<std::uint32_t>(base_ + start_), static_cast<std::uint32_t>(end - start_)});
     }
-    SplitResult Finish(std::size_t end, bool nul) {
-        if (start_ < end) {
-            Add(end);
-        }
-        return {end, crLfs_, crs_, lfs_, nul};
-    }
 
     const char* data_;
     std::size_t size_;
@@ -98,6 +85,7 @@ private:
     std::size_t crLfs_ = 0;
     std::size_t crs_ = 0;
     std::size_t lfs_ = 0;
+    bool holdsNul_ = false;
 };
 
 // Where the first line that begins at or after from begins; text.size() when none does.
@@ -136,20 +124,16 @@ public:
         SplitResult second;
         RunBothHalves([&] { first = LineSplitter(whole.substr(0, middle), text_.spans_).Run(); },
                       [&] { second = LineSplitter(whole.substr(middle), later, middle).Run(); });
-        if (first.endedByNul) {
-            Finish(first);
-            return;
-        }
         text_.spans_.insert(text_.spans_.end(), later.begin(), later.end());
-        Finish({middle + second.end, first.crLfs + second.crLfs, first.crs + second.crs,
-                first.lfs + second.lfs, second.endedByNul});
+        Finish({first.crLfs + second.crLfs, first.crs + second.crs, first.lfs + second.lfs,
+                first.holdsNul || second.holdsNul});
     }
 
     LoadedText::Bytes& Bytes() { return text_.bytes_; }
 
 private:
     void Finish(const SplitResult& split) {
-        text_.bytes_.resize(split.end);
+        text_.holdsNul_ = split.holdsNul;
         const std::size_t kinds = (split.crLfs > 0) + (split.crs > 0) + (split.lfs > 0);
         text_.lineBreak_ = kinds != 1 ? "" : split.crLfs > 0 ? "\r\n" : split.lfs > 0 ? "\n" : "\r";
         if (text_.spans_.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -199,12 +183,17 @@ void Split(TextSplit& split, std::size_t size) {
 
 std::shared_ptr<const LoadedText> LoadedText::ReadFile(const std::string& path) {
     const std::optional<InputFile> file = InputFile::Open(path);
-    auto text = std::make_shared<LoadedText>();
-    if (!file || !ReadInto(*file, text->bytes_)) {
+    if (!file) {
         ThrowCannotOpenFile(path);
     }
-    if (text->bytes_.size() > UINT32_MAX) {
+    // Refused by its size before it is read: a file past the limit could take all memory,
+    // and minutes, only to be refused afterwards.
+    if (file->Size() > UINT32_MAX) {
         ThrowUnableToInsertLine();
+    }
+    auto text = std::make_shared<LoadedText>();
+    if (!ReadInto(*file, text->bytes_)) {
+        ThrowCannotOpenFile(path);
     }
     text->spans_.reserve(text->bytes_.size() / 16 + 1);
     TextSplit split(*text);

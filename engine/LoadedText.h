@@ -28,9 +28,10 @@ public:
     using Bytes = std::vector<char, HugePageAllocator<char>>;
     using Spans = std::vector<LineSpan, HugePageAllocator<LineSpan>>;
 
-    /// The file's lines: a line ends at CR LF, a lone CR, a lone LF or the end of the text,
-    /// and the first NUL ends the text. Throws "Cannot open file %s" when it cannot be
-    /// read, "Unable to insert a line" when it is too long to be held.
+    /// The file's lines: a line ends at CR LF, a lone CR, a lone LF or the end of the text.
+    /// A NUL byte stays in its line, so that nothing after it is lost. Throws "Cannot open
+    /// file %s" when it cannot be read, "Unable to insert a line" when it is too long to be
+    /// held (told from its size, before it is read).
     static std::shared_ptr<const LoadedText> ReadFile(const std::string& path);
     /// The same for bytes already in memory.
     static std::shared_ptr<const LoadedText> FromBytes(std::string_view bytes);
@@ -50,6 +51,8 @@ public:
         return lineBreak_.empty() ? kTextFormBreak : lineBreak_;
     }
     const LineSpan* LineSpans() const { return spans_.data(); }
+    /// Whether a line holds a NUL byte, which no text file Kelvane sorts has.
+    bool HoldsNul() const { return holdsNul_; }
 
     LoadedText() = default;
 
@@ -58,6 +61,7 @@ private:
     Bytes bytes_;
     Spans spans_;
     std::string_view lineBreak_;
+    bool holdsNul_ = false;
 };
 
 } // namespace kelvane

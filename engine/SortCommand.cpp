@@ -23,6 +23,12 @@ private:
     SortReporter& reporter_;
 };
 
+// Past a NUL byte the text is no longer one Kelvane can read line by line; sorting what
+// stands before it would lose the rest.
+std::string NulMessage() {
+    return "The input file holds a NUL byte,\r\nthe output file will not be written out.";
+}
+
 } // namespace
 
 SortOutcome SortCommand(SortJob& job) {
@@ -34,6 +40,10 @@ SortOutcome SortCommand(SortJob& job) {
     job.Reporter.ListReset(SortedListId::Index);
     job.SortedList.Clear();
     job.Reporter.ListReset(SortedListId::Sorted);
+    if (job.Source.FirstLineWithNul() >= 0) {
+        job.Reporter.ShowMessage(MessageKind::Error, NulMessage());
+        return SortOutcome::CheckFailed;
+    }
 
     {
         // Room for the index up front, generously, so that it is not copied over and over as

@@ -4,6 +4,7 @@
 // - every failure is one of the engine's messages, and a failed Sort leaves no file;
 // - a written file holds exactly the input's lines rearranged, each followed by CR LF;
 // - a refused file really is refused for the reason its message gives;
+// - a file holding a NUL byte is refused, whatever else it holds;
 // - the index entries' line fields point into the source and sorted lists;
 // - the boundary walk's shortcut agrees with the plain walk, errors included;
 // - sorting the same input again, in fresh lists or in the same ones, with the threaded
@@ -191,6 +192,13 @@ Result SortOnce(LineList& source, LineList& index, LineList& sorted, ScanState& 
 
 void CheckOutcome(const Result& result, const std::string& bytes, const LineList& source,
                   const LineList& sorted) {
+    if (bytes.find('\0') != std::string::npos) {
+        Require(result.outcome == SortOutcome::CheckFailed &&
+                    result.message == "The input file holds a NUL byte,\r\n"
+                                      "the output file will not be written out.",
+                "a file holding a NUL byte was not refused for it: " + result.message);
+        return;
+    }
     if (!result.outcome) {
         return;
     }

@@ -54,7 +54,8 @@ std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLay
                                            const UnitFacts& facts);
 
 /// Why a sort of this text ends without writing, found from the text alone: notes at the
-/// lines that break a layout rule, each naming the rule. Empty when no cause is found.
+/// lines that break a layout rule, each naming the rule, or the one note at the first line
+/// that holds a NUL byte. Empty when no cause is found.
 std::vector<Diagnostic> ExplainRefusal(const LineList& source);
 
 /// "FILE:LINE: warning: TEXT" or "FILE:LINE: note: TEXT", LINE counted from 1.

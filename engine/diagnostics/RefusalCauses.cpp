@@ -8,7 +8,8 @@
 
 // The engine's own steps decide what a line is, where a walk stops and what a header's
 // fields are, so that the causes named here are the ones the sort met: the line marks
-// (LineMarks.h), the boundary walk (UnitBoundaries.h) and the header's fields (IndexEntry.h).
+// (LineMarks.h), the boundary walk (UnitBoundaries.h), the header's fields (IndexEntry.h)
+// and the list's FirstLineWithNul.
 namespace kelvane::diagnostics {
 namespace {
 
@@ -158,6 +159,13 @@ std::vector<Diagnostic> Explainer::Run() {
 } // namespace
 
 std::vector<Diagnostic> ExplainRefusal(const LineList& source) {
+    // The sort refuses such a text before it looks for a layout, and a layout read around
+    // the NUL would only tell of lines it happens to stand in.
+    if (const int nul = source.FirstLineWithNul(); nul >= 0) {
+        return {Diagnostic{Severity::Note, nul, -1,
+                           "holds a NUL byte: not a text file Kelvane can sort without losing "
+                           "what follows"}};
+    }
     return Explainer(source).Run();
 }
 

@@ -131,5 +131,60 @@ TEST_F(KelvaneSortTest, IndexWithStdoutIsRefused) {
     }
 }
 
+// A NUL byte makes the file one that cannot be sorted without losing what follows it: it is
+// refused whole, with a note at the NUL's line whatever the NUL cuts, and standard input
+// comes back byte for byte.
+TEST_F(KelvaneSortTest, AFileHoldingANulByteIsRefusedWhole) {
+    using namespace std::string_literals;
+    const std::string unit = "unit U;\n\ninterface\n\nimplementation\n\n"
+                             "procedure TFoo.B;\nbegin\nend;\n\n"
+                             "procedure A;\nbegin\nend;\n\n"
+                             "end.\n";
+    std::string crLfUnit;
+    for (const char c : unit) {
+        crLfUnit += c == '\n' ? "\r\n"s : std::string(1, c);
+    }
+    crLfUnit.resize(crLfUnit.size() - 2); // and no final line break
+    const std::string refusal = ": The input file holds a NUL byte,\n"
+                                "the output file will not be written out.\n";
+    const auto note = [](const std::string& path, int line) {
+        return path + ":" + std::to_string(line) +
+               ": note: holds a NUL byte: not a text file Kelvane can sort without losing what "
+               "follows\n";
+    };
+    const struct {
+        std::string name;
+        std::string bytes;
+        Lines options;
+        int nulLine;
+    } cases[] = {
+        {"after the end line", unit + "// tail\n\0garbage\n"s, {}, 17},
+        // Cut there, the file would lose its end line: the note names the NUL instead.
+        {"inside a code unit's header", unit.substr(0, 46) + '\0' + unit.substr(46), {}, 7},
+        {"first byte of the file", '\0' + unit, {}, 1},
+        {"standard input", crLfUnit.substr(0, 63) + '\0' + crLfUnit.substr(63), {"-"}, 8},
+        {"--check", unit + "\0"s, {"--check"}, 16},
+    };
+    // Not "Nul.pas": Windows takes that name for its null device.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path("Stray.pas"), c.bytes);
+        const bool filter = c.options == Lines{"-"};
+        const bool check = c.options == Lines{"--check"};
+        const std::string shown = filter ? "-" : Path("Stray.pas");
+        Lines arguments = c.options;
+        if (!filter) {
+            arguments.push_back(Path("Stray.pas"));
+        }
+        const ProgramRun run = Sort(arguments, filter ? Path("Stray.pas") : "");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, filter  ? c.bytes
+                           : check ? shown + ": cannot be sorted: The input file holds a NUL byte\n"
+                                   : "");
+        EXPECT_EQ(run.err, (check ? "" : shown + refusal) + note(shown, c.nulLine));
+        EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas", "Stray.pas"}));
+    }
+}
+
 } // namespace
 } // namespace kelvane

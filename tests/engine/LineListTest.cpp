@@ -25,9 +25,21 @@ using Lines = std::vector<std::string>;
 struct SplitCase {
     std::string bytes;
     Lines lines;
+    int nulLine = -1; // the first line that holds a NUL byte
 };
 
-// Every way a line can end, and the first NUL ending the text wherever it stands.
+// The first line that holds a NUL byte, as FirstLineWithNul finds it; -1 when none does.
+int FirstLineWithNul(const Lines& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find('\0') != std::string::npos) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Every way a line can end. A NUL byte stays in its line wherever it stands, so that
+// nothing after it is lost, and the list tells where the first one is.
 TEST(LineListFileTest, SplitsBytesIntoLinesAndSavesThemWithCrLf) {
     using namespace std::string_literals;
     const std::vector<SplitCase> cases = {
@@ -42,9 +54,10 @@ TEST(LineListFileTest, SplitsBytesIntoLinesAndSavesThemWithCrLf) {
         {"\n\n"s, {"", ""}},
         {"\r\r"s, {"", ""}},
         {"a\r\n\r\n"s, {"a", ""}},
-        {"a\0b\r\nc"s, {"a"}},
-        {"a\r\n\0b\r\n"s, {"a"}},
-        {"\0abc"s, {}},
+        {"a\0b\r\nc"s, {"a\0b"s, "c"}, 0},
+        {"a\r\n\0b\r\n"s, {"a", "\0b"s}, 1},
+        {"\0abc"s, {"\0abc"s}, 0},
+        {"a\r\0\n"s, {"a", "\0"s}, 1},
         {"a\tb  \r\n"s, {"a\tb  "}},
         {"\xe9t\xe9\x80\xff\r\n"s, {"\xe9t\xe9\x80\xff"}},
     };
@@ -55,6 +68,7 @@ TEST(LineListFileTest, SplitsBytesIntoLinesAndSavesThemWithCrLf) {
         LineList list = LinesOf({"left over"});
         list.LoadFromFile(folder / "in.pas");
         EXPECT_EQ(LinesIn(list), c.lines);
+        EXPECT_EQ(list.FirstLineWithNul(), c.nulLine);
 
         const std::string text = test::CrLfText(c.lines);
         EXPECT_EQ(list.Text(), text);
@@ -69,7 +83,7 @@ Lines SplitByteByByte(const std::string& bytes) {
     Lines lines;
     std::string line;
     bool open = false;
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\r' && bytes[i] != '\n') {
             line.push_back(bytes[i]);
             open = true;
@@ -107,6 +121,7 @@ TEST(LineListFileTest, LongTextsSplitAsTheyDoByteByByte) {
         LineList list;
         list.LoadFromFile(folder / "in.pas");
         ASSERT_EQ(LinesIn(list), SplitByteByByte(bytes));
+        ASSERT_EQ(list.FirstLineWithNul(), FirstLineWithNul(SplitByteByByte(bytes)));
     }
 }
 
@@ -152,6 +167,7 @@ TEST(LineListFileTest, LargeTextsSplitAsTheyDoByteByByte) {
         list.LoadFromFile(folder / "in.pas");
         ASSERT_EQ(LinesIn(list), SplitByteByByte(bytes));
         EXPECT_EQ(list.TextLength(), test::CrLfText(SplitByteByByte(bytes)).size());
+        EXPECT_EQ(list.FirstLineWithNul(), FirstLineWithNul(SplitByteByByte(bytes)));
     }
 }
 

@@ -105,6 +105,35 @@ TEST_F(SortCommandTest, FailingLayoutWritesNothingAndShowsTheUnitViewerAfterTheM
                                      }));
 }
 
+// A NUL byte is refused before the scan, wherever it stands: nothing is scanned or written,
+// and the lists of an earlier Sort are emptied, as every Sort starts clean. The same holds
+// for a source of lines of its own, as a list filled line by line can hold one too.
+TEST_F(SortCommandTest, ANulByteIsRefusedBeforeTheScan) {
+    using namespace std::string_literals;
+    Open(test::kShapes);
+    ASSERT_EQ(Sort(), SortOutcome::Written);
+    WriteBytes(OutputPath(), "an earlier output");
+    Lines withNul = test::kShapes;
+    withNul[6] = "procedure TSquare.Dr\0aw;"s;
+    Open(withNul);
+    LineList ownLines = LinesOf(withNul);
+    for (const LineList* source : {&lists.Source, &ownLines}) {
+        SCOPED_TRACE(source == &ownLines ? "lines of its own" : "loaded from the file");
+        lists.Reporter.events.clear();
+        SortJob job{*source,     lists.Index,          lists.Sorted,
+                    lists.State, lists.SourceFileName, lists.Reporter};
+
+        EXPECT_EQ(SortCommand(job), SortOutcome::CheckFailed);
+        EXPECT_EQ(lists.Index.Count(), 0);
+        EXPECT_EQ(lists.Sorted.Count(), 0);
+        EXPECT_EQ(ReadBytes(OutputPath()), "an earlier output");
+        EXPECT_EQ(lists.Reporter.events, (Lines{"busy on", "index reset", "sorted reset",
+                                                "error: The input file holds a NUL byte,\r\n"
+                                                "the output file will not be written out.",
+                                                "busy off"}));
+    }
+}
+
 // A file that spells implementation with capitals records no header: nothing moves, and
 // the copy is the file byte for byte, LF line ends and all.
 TEST_F(SortCommandTest, NoImplementationLineWritesTheFileUnchanged) {

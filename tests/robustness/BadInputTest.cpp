@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kNoEnd = "No line beginning with \"end.\" was found";
+const std::string kNulRefusal =
+    "The input file holds a NUL byte,\nthe output file will not be written out.";
 
 const std::string kUnit = "unit U;\n\ninterface\n\nimplementation\n\n"
                           "procedure TFoo.B;\nbegin\nend;\n\n"
@@ -129,19 +131,18 @@ std::vector<Case> Cases() {
          }},
         {"empty file", File(""), 2, FailsWith(kNoEnd)},
         {"binary file", File(RandomBytesWithoutNul(1 << 16)), 2, FailsWith(kNoEnd)},
-        {"program file",
+        {"program file: its NUL bytes",
          [](const TempFolder& folder) {
              fs::copy_file(KelvaneSort(), folder / "unit.pas");
              return std::vector<std::string>{folder / "unit.pas"};
          },
-         2, FailsWith(kNoEnd)},
-        {"NUL byte inside the unit cuts off its end line",
-         File(kUnit.substr(0, 40) + '\0' + kUnit.substr(40)), 2, FailsWith(kNoEnd)},
-        {"NUL byte after the end line: nothing after it is kept",
-         File(kUnit + "// tail\n" + '\0' + "garbage\n"),
-         0,
-         [](const auto& args) { return Written(args[0]); },
-         {{0, kSortedUnit + "// tail\n"}}},
+         1, FailsWith(kNulRefusal)},
+        {"NUL byte inside the unit: refused, however the NUL falls",
+         File(kUnit.substr(0, 40) + '\0' + kUnit.substr(40)), 1, FailsWith(kNulRefusal)},
+        {"NUL byte after the end line: refused, as what follows it would be lost",
+         File(kUnit + "// tail\n" + '\0' + "garbage\n"), 1, FailsWith(kNulRefusal)},
+        {"a unit followed by NUL bytes, as a file cut short by a crash leaves it",
+         File(kUnit + std::string(1 << 20, '\0')), 1, FailsWith(kNulRefusal)},
         {"a single 16 MB line", File(line16M), 2, FailsWith(kNoEnd)},
         {"a 16 MB line beginning with end.", File("end." + line16M), 2,
          FailsWith("List index out of bounds (-1)")},

@@ -85,6 +85,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
                 ChildFails("setrlimit failed\n");
             }
         }
+        if (options.memoryLimit) {
+            const rlimit limit{*options.memoryLimit, *options.memoryLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+                ChildFails("setrlimit failed\n");
+            }
+        }
         int out = outPipe[1];
         if (!options.stdoutPath.empty()) {
             out = ::open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -94,6 +100,9 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
         }
         if (::dup2(out, STDOUT_FILENO) < 0 || ::dup2(errPipe[1], STDERR_FILENO) < 0) {
             ChildFails("dup2 failed\n");
+        }
+        for (const int fd : options.closed) {
+            ::close(fd);
         }
         ::execv(args[0], args.data());
         ChildFails("execv failed\n");

@@ -9,6 +9,10 @@ namespace kelvane::robustness {
 struct RunOptions {
     /// RLIMIT_FSIZE for the child, in bytes: writes past it fail.
     std::optional<unsigned long long> fileSizeLimit;
+    /// RLIMIT_AS for the child, in bytes: allocations past it fail.
+    std::optional<unsigned long long> memoryLimit;
+    /// Standard descriptors (0 to 2) the child starts with closed, as "2>&-" leaves them.
+    std::vector<int> closed;
     /// Standard output goes to this file instead of being captured.
     std::string stdoutPath;
     /// Killed after this long; 0 waits for ever.

@@ -12,10 +12,10 @@
 
 namespace kelvane::check {
 
-/// The lines a file holds: cut at the first NUL; CR LF, a lone CR and a lone LF each end
-/// one line; a last line without a break still counts; a final break adds no empty line.
+/// The lines a file holds: CR LF, a lone CR and a lone LF each end one line; a last line
+/// without a break still counts; a final break adds no empty line; a NUL byte is part of
+/// its line.
 inline std::vector<std::string_view> SplitLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
     std::vector<std::string_view> lines;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -35,7 +35,6 @@ inline std::vector<std::string_view> SplitLines(std::string_view bytes) {
 /// The line break a written file ends its lines with: the one the input uses between all its
 /// lines (CR LF, LF or CR), or CR LF when it mixes them or has none.
 inline std::string_view WrittenBreak(std::string_view input) {
-    input = input.substr(0, input.find('\0'));
     bool crLf = false;
     bool lf = false;
     bool cr = false;
@@ -55,7 +54,8 @@ inline std::string_view WrittenBreak(std::string_view input) {
 }
 
 /// The lines of a written file, which must be each line followed by lineBreak and nothing
-/// else; nullopt when it is not laid out that way.
+/// else (no NUL byte either: a file holding one is never written); nullopt when it is not
+/// laid out that way.
 inline std::optional<std::vector<std::string_view>> SplitLinesEndedBy(std::string_view bytes,
                                                                       std::string_view lineBreak) {
     std::vector<std::string_view> lines;

@@ -100,6 +100,11 @@ std::optional<std::pair<std::string, int>> TakeReport(std::string_view& err, con
         take(2);
         return std::pair{"content check failed", 1};
     }
+    if (err.starts_with(prefix + "The input file holds a NUL byte,\n"
+                                 "the output file will not be written out.\n")) {
+        take(2);
+        return std::pair{"refused for a NUL byte", 1};
+    }
     const std::size_t end = err.find('\n');
     if (err.starts_with(prefix) && end != std::string_view::npos) {
         const std::string_view message = err.substr(prefix.size(), end - prefix.size());

@@ -395,6 +395,32 @@ private slots:
         QVERIFY(ui_.window->SpeedButton1->isHidden());
     }
 
+    // A NUL byte neither cuts the file short in the source pane nor lets the Sort go on with
+    // what stands before it: the Sort refuses, and the note names the NUL's line.
+    void aFileHoldingANulByteIsShownWholeAndRefused() {
+        std::vector<std::string> unit = kelvane::test::kShapes;
+        unit[6] = std::string("procedure TSquare.Dr\0aw;", 24);
+        const QString path = Path(QStringLiteral("Unit.pas"));
+        WriteFile(path, CrLfLines(QLines(unit)));
+        Open(path);
+        QCOMPARE(ui_.window->Label1->text(), QStringLiteral("Pre-sorted line count - 20"));
+        QCOMPARE(Rows(ui_.window->ListBox1).last(), QStringLiteral("end."));
+        ui_.window->Sort1Click();
+
+        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QStringLiteral("Error"));
+        QCOMPARE(boxes.first().text, QStringLiteral("The input file holds a NUL byte,\nthe output "
+                                                    "file will not be written out."));
+        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
+        QVERIFY(!QFile::exists(path + QStringLiteral(" - sorted")));
+        const QList<QAction*> items = ui_.window->PopupMenu1->actions();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->text(), QStringLiteral("Line 7: holds a NUL byte: not a text file "
+                                                       "Kelvane can sort without losing what "
+                                                       "follows"));
+    }
+
     void applicationTitleComesFromTheProgramFileName_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("title");
