@@ -154,7 +154,7 @@ void ReportWritten(const std::string& path, SortRun& run, const FileSortOptions&
         return;
     }
     if (options.strict) {
-        run.Sorted.SaveToFile(SortedFileName(path), run.Source.WrittenLineBreak());
+        run.Sorted.SaveToFile(SortedFileName(path), run.Source.WrittenLineBreak(), path);
     }
     result.message = run.Message;
 }

@@ -240,8 +240,9 @@ void LineList::Load(std::shared_ptr<const LoadedText> text) {
     }
 }
 
-void LineList::SaveToFile(const std::string& path, std::string_view lineBreak) const {
-    ReplacementFile file(path);
+void LineList::SaveToFile(const std::string& path, std::string_view lineBreak,
+                          const std::string& modelFile) const {
+    ReplacementFile file(path, modelFile);
     file.Commit(WriteText(file.Descriptor(), lineBreak));
 }
 
