@@ -80,17 +80,19 @@ int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
     return ExitCodeOf(result, kelvane::cli::OutputMode::File);
 }
 
-// The version of the program file's own record, as the window's About shows it; the reason
-// it cannot be read goes to standard error as the window's message box gives it.
+// The program's name and the version of its own file's record, the first line as scripts
+// expect of any command-line program, then the line the window's About shows. The reason
+// the record cannot be read goes to standard error as the window's message box gives it.
 std::string VersionOfThisProgram() {
     namespace version = kelvane::version;
     const std::variant<version::FileVersion, int> record =
         version::ReadFileVersion(version::RunningProgramFile());
     if (const int* error = std::get_if<int>(&record)) {
         std::cerr << "kelvane-sort: the version record cannot be read (error " << *error << ")\n";
-        return version::kVersionUnknown;
+        return std::string("kelvane-sort\n") + version::kVersionUnknown;
     }
-    return version::VersionText(std::get<version::FileVersion>(record));
+    const version::FileVersion& numbers = std::get<version::FileVersion>(record);
+    return "kelvane-sort " + version::DottedVersion(numbers) + "\n" + version::VersionText(numbers);
 }
 
 // What the command line asks for: the paths, and how to sort them.
