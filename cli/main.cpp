@@ -22,6 +22,8 @@ const char* const kDescription =
     "otherwise nothing is written for it. A folder stands for every *.pas file below it;\n"
     "\"-\" reads one unit from standard input and writes the sorted text to standard output\n"
     "(on failure the input comes back unchanged), so an editor can use it as a filter.\n"
+    "With -i each FILE itself is replaced by its sorted text, keeping its permissions;\n"
+    "a FILE that cannot be sorted, or fails --strict, stays byte for byte as it was.\n"
     "The sorted text ends its lines as the input did when it used one line break\n"
     "throughout, with CR LF otherwise.\n\n"
     "What a sort would break when the unit is compiled (a name used above its declaration,\n"
@@ -132,6 +134,12 @@ std::optional<int> ParseCommandLine(const kelvane::cli::Utf8Arguments& arguments
         ->excludes(stdoutFlag);
     stdoutFlag->excludes(checkFlag)->excludes(diffFlag);
     checkFlag->excludes(diffFlag);
+    app.add_flag("-i,--in-place", request.options.inPlace,
+                 "write the sorted text over the file itself instead of \"FILE - sorted\", "
+                 "keeping its permissions (only when the checks pass)")
+        ->excludes(stdoutFlag)
+        ->excludes(checkFlag)
+        ->excludes(diffFlag);
     app.add_flag("--strict", request.options.strict,
                  "treat a unit whose sorted copy may not compile (one with warnings) as one "
                  "that cannot be sorted: nothing is written for it, exit status 1");
@@ -188,6 +196,10 @@ int main(int argc, char** argv) {
     if (std::find(paths.begin(), paths.end(), "-") != paths.end()) {
         if (paths.size() != 1) {
             std::cerr << "kelvane-sort: \"-\" (standard input) cannot be combined with files\n";
+            return 2;
+        }
+        if (request.options.inPlace) {
+            std::cerr << "kelvane-sort: \"-\" (standard input) cannot be sorted in place\n";
             return 2;
         }
         return SortStandardInput(request.options);

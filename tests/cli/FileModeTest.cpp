@@ -45,8 +45,11 @@ TEST_F(KelvaneSortTest, WrittenFilesTakeTheInputsPermissionBitsAlone) {
         {"input 0640", fs::perms(0640), Earlier::None, false, fs::perms(0640)},
         {"read-only input", fs::perms(0444), Earlier::None, false, fs::perms(0444)},
         {"read-only earlier copy", fs::perms(0644), Earlier::ReadOnly, false, fs::perms(0644)},
+        {"in place, 0640", fs::perms(0640), Earlier::None, true, fs::perms(0640)},
+        {"in place, read-only", fs::perms(0444), Earlier::None, true, fs::perms(0444)},
 #ifndef _WIN32
         {"set-uid input", fs::perms(04755), Earlier::None, false, fs::perms(0755)},
+        {"in place, set-uid", fs::perms(04755), Earlier::None, true, fs::perms(0755)},
         {"earlier copy a symlink to a set-uid file", fs::perms(0640), Earlier::SymlinkToSetUidFile,
          false, fs::perms(0640)},
 #endif
