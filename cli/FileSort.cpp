@@ -9,7 +9,9 @@
 #include "base/Utf8Path.h"
 
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <new>
 
 namespace kelvane::cli {
@@ -79,11 +81,12 @@ bool SameLines(const LineList& a, const LineList& b) {
     return a.Count() == b.Count() && a.SameLines(0, b, 0, a.Count());
 }
 
-// Under --strict a written file waits for the analysis, so the sort itself writes nothing.
+// Under --strict a written file waits for the analysis, so the sort itself writes nothing;
+// the sort writes only "FILE - sorted", so a file sorted in place is written here too.
 SortedFileGoes WhereTheFileGoes(const FileSortOptions& options) {
     switch (options.mode) {
     case OutputMode::File:
-        return options.strict ? SortedFileGoes::Nowhere : SortedFileGoes::ToFile;
+        return options.strict || options.inPlace ? SortedFileGoes::Nowhere : SortedFileGoes::ToFile;
     case OutputMode::Stdout:
         return SortedFileGoes::ToMemory;
     default:
@@ -103,6 +106,10 @@ void AppendDiagnostics(std::string& message, const std::string& path,
     for (const Diagnostic& diagnostic : diagnostics) {
         AppendLine(message, diagnostics::FormatDiagnostic(path, diagnostic));
     }
+}
+
+std::string InPlaceMessage(const std::string& path) {
+    return "The file\n" + path + "\nhas been sorted in place.";
 }
 
 std::string StrictRefusal(const std::string& path, std::size_t warnings) {
@@ -140,6 +147,29 @@ Change ChangeOf(const SortRun& run, const FileSortOptions& options) {
     return change;
 }
 
+std::string BytesOf(const std::string& path) {
+    std::ifstream in(PathOfUtf8(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The input is read once more before it is replaced. A unit that sorting leaves byte for
+// byte as it is keeps its file and time stamp, so that build tools see no change; and the
+// text ends at a NUL byte, so a unit that holds one would lose all that follows it.
+void SortInPlace(const std::string& path, const SortRun& run, FileSortResult& result) {
+    const std::string bytes = BytesOf(path);
+    if (bytes.find('\0') != std::string::npos) {
+        result.status = FileStatus::CheckFailed;
+        result.message = path + ": not sorted in place: it holds a NUL byte, and what follows "
+                                "it would be lost";
+        return;
+    }
+    const std::string_view lineBreak = run.Source.WrittenLineBreak();
+    if (!SameLines(run.Source, run.Sorted) || bytes != run.Sorted.Text(lineBreak)) {
+        run.Sorted.SaveToFile(path, lineBreak, path);
+    }
+    result.message = InPlaceMessage(path);
+}
+
 // The outcome of a written sort: the file or standard output gets the text, unless
 // --strict holds it back for its warnings.
 void ReportWritten(const std::string& path, SortRun& run, const FileSortOptions& options,
@@ -154,8 +184,12 @@ void ReportWritten(const std::string& path, SortRun& run, const FileSortOptions&
         result.output = std::move(run.SortedText);
         return;
     }
+    if (options.inPlace) {
+        SortInPlace(path, run, result);
+        return;
+    }
     if (options.strict) {
-        run.Sorted.SaveToFile(SortedFileName(path), run.Source.WrittenLineBreak());
+        run.Sorted.SaveToFile(SortedFileName(path), run.Source.WrittenLineBreak(), path);
     }
     result.message = run.Message;
 }

@@ -21,6 +21,8 @@ struct FileSortOptions {
     /// The code units are written in the order that keeps what the compiler sees, and
     /// --check asks about that order.
     bool safe = false;
+    /// File: the sorted text replaces the input itself rather than going to "FILE - sorted".
+    bool inPlace = false;
     /// A processor is free beside each sort: the text is read for the analysis there while
     /// the sort runs, rather than after it.
     bool spareProcessor = false;

@@ -23,6 +23,8 @@ const char* const kDescription =
     "otherwise nothing is written for it. A folder stands for every *.pas file below it;\n"
     "\"-\" reads one unit from standard input and writes the sorted text to standard output\n"
     "(on failure the input comes back unchanged), so an editor can use it as a filter.\n"
+    "With -i each FILE itself is replaced by its sorted text, keeping its permissions;\n"
+    "a FILE that cannot be sorted, or fails --strict, stays byte for byte as it was.\n"
     "The sorted text ends its lines as the input did when it used one line break\n"
     "throughout, with CR LF otherwise. A file that holds a NUL byte is refused whole, as\n"
     "a failed check: what follows the NUL would be lost.\n\n"
@@ -88,17 +90,19 @@ int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
     return ExitCodeOf(result, kelvane::cli::OutputMode::File);
 }
 
-// The version of the program file's own record, as the window's About shows it; the reason
-// it cannot be read goes to standard error as the window's message box gives it.
+// The program's name and the version of its own file's record, the first line as scripts
+// expect of any command-line program, then the line the window's About shows. The reason
+// the record cannot be read goes to standard error as the window's message box gives it.
 std::string VersionOfThisProgram() {
     namespace version = kelvane::version;
     const std::variant<version::FileVersion, int> record =
         version::ReadFileVersion(version::RunningProgramFile());
     if (const int* error = std::get_if<int>(&record)) {
         std::cerr << "kelvane-sort: the version record cannot be read (error " << *error << ")\n";
-        return version::kVersionUnknown;
+        return std::string("kelvane-sort\n") + version::kVersionUnknown;
     }
-    return version::VersionText(std::get<version::FileVersion>(record));
+    const version::FileVersion& numbers = std::get<version::FileVersion>(record);
+    return "kelvane-sort " + version::DottedVersion(numbers) + "\n" + version::VersionText(numbers);
 }
 
 // What the command line asks for: the paths, and how to sort them.
@@ -138,6 +142,12 @@ std::optional<int> ParseCommandLine(const kelvane::cli::Utf8Arguments& arguments
         ->excludes(stdoutFlag);
     stdoutFlag->excludes(checkFlag)->excludes(diffFlag);
     checkFlag->excludes(diffFlag);
+    app.add_flag("-i,--in-place", request.options.inPlace,
+                 "write the sorted text over the file itself instead of \"FILE - sorted\", "
+                 "keeping its permissions (only when the checks pass)")
+        ->excludes(stdoutFlag)
+        ->excludes(checkFlag)
+        ->excludes(diffFlag);
     app.add_flag("--strict", request.options.strict,
                  "treat a unit whose sorted copy may not compile (one with warnings) as one "
                  "that cannot be sorted: nothing is written for it, exit status 1");
@@ -197,6 +207,10 @@ int main(int argc, char** argv) {
     if (std::find(paths.begin(), paths.end(), "-") != paths.end()) {
         if (paths.size() != 1) {
             std::cerr << "kelvane-sort: \"-\" (standard input) cannot be combined with files\n";
+            return 2;
+        }
+        if (request.options.inPlace) {
+            std::cerr << "kelvane-sort: \"-\" (standard input) cannot be sorted in place\n";
             return 2;
         }
         return SortStandardInput(request.options);

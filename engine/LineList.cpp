@@ -253,8 +253,9 @@ int LineList::FirstLineWithNul() const {
     return -1;
 }
 
-void LineList::SaveToFile(const std::string& path, std::string_view lineBreak) const {
-    ReplacementFile file(path);
+void LineList::SaveToFile(const std::string& path, std::string_view lineBreak,
+                          const std::string& modelFile) const {
+    ReplacementFile file(path, modelFile);
     file.Commit(WriteText(file.Descriptor(), lineBreak));
 }
 

@@ -54,8 +54,10 @@ public:
     /// Replaces the content by the lines of a text already loaded.
     void Load(std::shared_ptr<const LoadedText> text);
     /// Writes the text form (or the lines each followed by lineBreak) to path: the file is
-    /// replaced whole or not at all.
-    void SaveToFile(const std::string& path, std::string_view lineBreak = kTextFormBreak) const;
+    /// replaced whole or not at all, and takes the permission bits of modelFile (see
+    /// ReplacementFile).
+    void SaveToFile(const std::string& path, std::string_view lineBreak = kTextFormBreak,
+                    const std::string& modelFile = {}) const;
     /// The same to an open file; false when a write fails.
     bool WriteText(int fd, std::string_view lineBreak = kTextFormBreak) const;
     /// The line break that a file written from this list keeps: the loaded file's own when

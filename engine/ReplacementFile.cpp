@@ -10,11 +10,13 @@
 namespace kelvane {
 namespace {
 
-// The mode of the file it replaces, or what a new file would get.
-mode_t CreationMode(const std::string& path) {
+// The model's read, write and execute bits, or what a new file would get. Set-uid,
+// set-gid and sticky bits are never copied: a sorted text is no program to run as another
+// user.
+mode_t CreationMode(const std::string& modelFile) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        return info.st_mode & 07777;
+    if (!modelFile.empty() && ::stat(modelFile.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        return info.st_mode & 0777;
     }
     static const mode_t mask = [] {
         const mode_t m = ::umask(0);
@@ -26,11 +28,12 @@ mode_t CreationMode(const std::string& path) {
 
 } // namespace
 
-ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
+ReplacementFile::ReplacementFile(std::string target, const std::string& modelFile)
+    : target_(std::move(target)) {
     const std::filesystem::path path(target_);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     temporary_ = (folder / ".kelvane-sort-XXXXXX").string();
-    mode_ = CreationMode(target_);
+    mode_ = CreationMode(modelFile);
     fd_ = ::mkstemp(temporary_.data());
     if (fd_ < 0) {
         ThrowCannotCreateFile(target_);

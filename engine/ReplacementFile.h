@@ -9,8 +9,12 @@ namespace kelvane {
 /// whatever fails, the folder stays as it was.
 class ReplacementFile {
 public:
-    /// Throws "Cannot create file %s" when no file can be made in the target's folder.
-    explicit ReplacementFile(std::string target);
+    /// modelFile names the file whose permission bits (read, write and execute alone) the
+    /// new file takes: the input it is made from. A new file's default applies when it is
+    /// empty or names no regular file. What the target was (a symlink, a read-only or
+    /// set-uid file) never passes on. Throws "Cannot create file %s" when no file can be
+    /// made in the target's folder.
+    ReplacementFile(std::string target, const std::string& modelFile);
     /// Removes the temporary file unless it was committed.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;

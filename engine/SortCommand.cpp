@@ -66,7 +66,7 @@ SortOutcome SortCommand(SortJob& job) {
 
     std::unique_ptr<SortOutput> toFile;
     if (job.Output == nullptr) {
-        toFile = OutputToFile(job.Source, SortedFileName(job.SourceFileName));
+        toFile = OutputToFile(job.Source, SortedFileName(job.SourceFileName), job.SourceFileName);
     }
     const SortOutcome outcome = BuildSortedFile(job, job.Output ? *job.Output : *toFile);
 

@@ -22,10 +22,11 @@ public:
 };
 
 /// The sorted file under path, written once the checks pass, its lines ending as the
-/// source's did (LineList::WrittenLineBreak). A long source that is one
-/// loaded file is written on a second thread while assembly goes on instead, and replaces
-/// the file at path only at the commit.
-std::unique_ptr<SortOutput> OutputToFile(const LineList& source, const std::string& path);
+/// source's did (LineList::WrittenLineBreak), with the permission bits of the file
+/// sourcePath. A long source that is one loaded file is written on a second thread while
+/// assembly goes on instead, and replaces the file at path only at the commit.
+std::unique_ptr<SortOutput> OutputToFile(const LineList& source, const std::string& path,
+                                         const std::string& sourcePath);
 
 /// The sorted text kept in memory, for the command line.
 class CapturedOutput : public SortOutput {

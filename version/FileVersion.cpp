@@ -7,4 +7,9 @@ std::string VersionText(const FileVersion& version) {
            "  Release " + std::to_string(version[2]) + "  Build " + std::to_string(version[3]);
 }
 
+std::string DottedVersion(const FileVersion& version) {
+    return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." +
+           std::to_string(version[2]) + "." + std::to_string(version[3]);
+}
+
 } // namespace kelvane::version

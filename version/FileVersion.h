@@ -21,6 +21,9 @@ std::filesystem::path RunningProgramFile();
 /// "Version 0.0  Release 1  Build 5": the version as the program shows it.
 std::string VersionText(const FileVersion& version);
 
+/// "0.0.1.5": the four numbers as command-line programs give their version.
+std::string DottedVersion(const FileVersion& version);
+
 /// What the program shows where its version record cannot be read.
 inline constexpr char kVersionUnknown[] = "Version unknown";
 

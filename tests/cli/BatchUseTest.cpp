@@ -90,6 +90,31 @@ TEST_F(BatchUseTest, DiffShowsTheMovedUnitsAndWritesNothing) {
     EXPECT_EQ(FilesBelowSrc(), untouched);
 }
 
+// The round a project goes through: --check fails in CI, --diff is reviewed, -i applies it
+// to the whole folder side by side, and --check then names only what cannot be sorted.
+TEST_F(BatchUseTest, InPlaceAppliesWhatCheckAndDiffShowedToAFolder) {
+    const ProgramRun diff = Sort({"--diff", Src("")});
+    EXPECT_EQ(diff.status, 1);
+    const ProgramRun run = Sort({"-i", "-j", "2", Src("")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(
+        run.err.find("The file\n" + Found("forms/Shapes.pas") + "\nhas been sorted in place.\n"),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(FilesBelowSrc(), untouched);
+    EXPECT_EQ(ReadBytes(Src("forms/Shapes.pas")), CrLfText(test::kShapesSorted));
+    EXPECT_EQ(ReadBytes(Src("forms/Failing.pas")), CrLfText(test::kFailingLayout));
+    EXPECT_EQ(ReadBytes(Src("InOrder.pas")), CrLfText(test::kShapesSorted));
+    EXPECT_EQ(ReadBytes(Src("notes.txt")), "procedure Not.APascalUnit;\r\n");
+
+    const ProgramRun check = Sort({"--check", Src("")});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, Found("forms/Failing.pas") +
+                             ": cannot be sorted: The input and sorted file sizes are not the "
+                             "same\n");
+    EXPECT_EQ(Sort({"--diff", Src("forms/Shapes.pas")}).out, "");
+}
+
 // PATH for the programs started while it lives; the earlier one comes back after.
 class ScopedPath {
 public:

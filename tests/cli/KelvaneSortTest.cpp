@@ -1,6 +1,9 @@
 // The single-file behaviour of kelvane-sort: what the desktop Sort command does, per file.
 #include "KelvaneSortFixture.h"
 
+#include <chrono>
+#include <filesystem>
+
 namespace kelvane {
 namespace {
 
@@ -183,6 +186,56 @@ TEST_F(KelvaneSortTest, AFileHoldingANulByteIsRefusedWhole) {
                                    : "");
         EXPECT_EQ(run.err, (check ? "" : shown + refusal) + note(shown, c.nulLine));
         EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas", "Stray.pas"}));
+    }
+}
+
+// The sorted text replaces the input itself, and nothing else is written; a unit that
+// cannot be sorted stays as it was.
+TEST_F(KelvaneSortTest, InPlaceReplacesTheInputWhenTheChecksPass) {
+    const ProgramRun run = Sort({"--in-place", Path("Shapes.pas"), Path("Failing.pas")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("The file\n" + Path("Shapes.pas") +
+                                    "\nhas been sorted in place.\n" + Path("Failing.pas") +
+                                    ": The input and sorted file sizes are not the same,\n"))
+        << run.err;
+    EXPECT_EQ(ReadBytes(Path("Shapes.pas")), CrLfText(test::kShapesSorted));
+    EXPECT_EQ(ReadBytes(Path("Failing.pas")), CrLfText(test::kFailingLayout));
+    EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas"}));
+
+    // A file that sorting leaves as it is is not written at all: its time stamp stays.
+    const auto longAgo = std::filesystem::last_write_time(PathOfUtf8(Path("Shapes.pas"))) -
+                         std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(PathOfUtf8(Path("Shapes.pas")), longAgo);
+    EXPECT_EQ(Sort({"-i", Path("Shapes.pas")}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("Shapes.pas")), CrLfText(test::kShapesSorted));
+    EXPECT_EQ(std::filesystem::last_write_time(PathOfUtf8(Path("Shapes.pas"))), longAgo);
+}
+
+// The text ends at a NUL byte: written over the input, the sorted text would drop what
+// follows it.
+TEST_F(KelvaneSortTest, InPlaceLeavesAUnitWithANulByteWhole) {
+    const std::string unit = CrLfText(test::kShapes) + std::string("\0kept\r\n", 7);
+    WriteBytes(PathOfUtf8(Path("Zero.pas")), unit);
+    const ProgramRun run = Sort({"-i", Path("Zero.pas")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(ReadBytes(PathOfUtf8(Path("Zero.pas"))), unit);
+    EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas", "Zero.pas"}));
+}
+
+// What writes nothing, or writes to standard output, has no file to replace.
+TEST_F(KelvaneSortTest, InPlaceWithOutputElsewhereIsRefused) {
+    WriteBytes(PathOfUtf8(streams / "in.pas"), CrLfText(test::kShapes));
+    for (const Lines& arguments :
+         {Lines{"-i", "--stdout", Path("Shapes.pas")}, Lines{"--check", "-i", Path("Shapes.pas")},
+          Lines{"--in-place", "--diff", Path("Shapes.pas")}, Lines{"-i", "-"}}) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        const ProgramRun run = Sort(arguments, streams / "in.pas");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+        EXPECT_EQ(ReadBytes(Path("Shapes.pas")), CrLfText(test::kShapes));
+        EXPECT_EQ(folder.Names(), (Lines{"Failing.pas", "Shapes.pas"}));
     }
 }
 

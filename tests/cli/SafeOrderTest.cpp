@@ -110,6 +110,17 @@ TEST_F(SafeOrderTest, EveryWayOfRunningWritesTheSafeOrderWithoutWarnings) {
     }
 }
 
+// Sorted in place, the unit holds the safe order, and --check then passes on it.
+TEST_F(SafeOrderTest, InPlaceWritesTheSafeOrder) {
+    const ProgramRun run = Sort({"--safe", "-i", Path("S.pas")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "The file\n" + Path("S.pas") + "\nhas been sorted in place.\n");
+    EXPECT_EQ(ReadBytes(Path("S.pas")), LfText(kSafe));
+    const ProgramRun check = Sort({"--safe", "--check", Path("S.pas")});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, "");
+}
+
 TEST_F(SafeOrderTest, CheckAndDiffAskAboutTheSafeOrder) {
     const std::string sorted = Path("Sorted.pas");
     WriteBytes(sorted, LfText(kSafe));

@@ -69,7 +69,7 @@ protected:
 TEST_F(VersionResourceTest, PrintsTheProgramFilesRecord) {
     const ProgramRun run = Sort({"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Version 0.0  Release 1  Build 5\n");
+    EXPECT_EQ(run.out, "kelvane-sort 0.0.1.5\nVersion 0.0  Release 1  Build 5\n");
     EXPECT_EQ(run.err, "");
 
     // Read from the file each time, not built into the code.
@@ -77,8 +77,9 @@ TEST_F(VersionResourceTest, PrintsTheProgramFilesRecord) {
         std::uint16_t parts[4];
         std::string shown;
     } cases[] = {
-        {{1, 2, 3, 400}, "Version 1.2  Release 3  Build 400\n"},
-        {{65535, 0, 65535, 7}, "Version 65535.0  Release 65535  Build 7\n"},
+        {{1, 2, 3, 400}, "kelvane-sort 1.2.3.400\nVersion 1.2  Release 3  Build 400\n"},
+        {{65535, 0, 65535, 7},
+         "kelvane-sort 65535.0.65535.7\nVersion 65535.0  Release 65535  Build 7\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -93,7 +94,7 @@ TEST_F(VersionResourceTest, UnknownWithoutTheRecord) {
     ASSERT_TRUE(UpdateRecord(nullptr));
     const ProgramRun run = Run(program, {"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Version unknown\n");
+    EXPECT_EQ(run.out, "kelvane-sort\nVersion unknown\n");
     // The number is the system's own, as GetLastError gives it; never 0.
     EXPECT_TRUE(std::regex_match(
         run.err,

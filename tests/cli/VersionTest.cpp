@@ -1,5 +1,5 @@
-// kelvane-sort --version: the version record of its own program file, the record the
-// window's About reads, or "Version unknown" where the file has none.
+// kelvane-sort --version: its name and the version record of its own program file, the
+// record the window's About reads, or "Version unknown" where the file has none.
 #include "KelvaneSortFixture.h"
 
 #include <cerrno>
@@ -41,23 +41,25 @@ protected:
 TEST_F(VersionTest, PrintsTheProgramFilesRecord) {
     const ProgramRun run = Sort({"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Version 0.0  Release 1  Build 5\n");
+    EXPECT_EQ(run.out, "kelvane-sort 0.0.1.5\nVersion 0.0  Release 1  Build 5\n");
     EXPECT_EQ(run.err, "");
 
     // Read from the file each time, not built into the code.
     WriteBytes(Path("record.bin"), RecordBytes(1, 2, 3, 400));
     ASSERT_EQ(Objcopy({"--update-section", ".kelvane_version=" + Path("record.bin")}), 0);
-    EXPECT_EQ(Run(program, {"--version"}).out, "Version 1.2  Release 3  Build 400\n");
+    EXPECT_EQ(Run(program, {"--version"}).out,
+              "kelvane-sort 1.2.3.400\nVersion 1.2  Release 3  Build 400\n");
     WriteBytes(Path("record.bin"), RecordBytes(65535, 0, 65535, 7));
     ASSERT_EQ(Objcopy({"--update-section", ".kelvane_version=" + Path("record.bin")}), 0);
-    EXPECT_EQ(Run(program, {"--version"}).out, "Version 65535.0  Release 65535  Build 7\n");
+    EXPECT_EQ(Run(program, {"--version"}).out,
+              "kelvane-sort 65535.0.65535.7\nVersion 65535.0  Release 65535  Build 7\n");
 }
 
 TEST_F(VersionTest, UnknownWithoutTheRecord) {
     ASSERT_EQ(Objcopy({"--remove-section", ".kelvane_version"}), 0);
     const ProgramRun run = Run(program, {"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Version unknown\n");
+    EXPECT_EQ(run.out, "kelvane-sort\nVersion unknown\n");
     EXPECT_EQ(run.err, "kelvane-sort: the version record cannot be read (error " +
                            std::to_string(ENODATA) + ")\n");
 

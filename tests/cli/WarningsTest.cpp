@@ -64,24 +64,50 @@ TEST_F(WarningsTest, WarningsGoToStandardErrorAndOnlyStrictHoldsTheUnitBack) {
         std::string out;
         std::string err;
         bool fileWritten;
+        bool sortedInPlace;
     } cases[] = {
-        {"file", {unit}, "/dev/null", 0, "", written + Warning(unit), true},
-        {"file, strict", {"--strict", unit}, "/dev/null", 1, "", heldBack + Warning(unit), false},
-        {"stdout", {"--stdout", unit}, "/dev/null", 0, sorted, Warning(unit), false},
+        {"file", {unit}, "/dev/null", 0, "", written + Warning(unit), true, false},
+        {"file, strict",
+         {"--strict", unit},
+         "/dev/null",
+         1,
+         "",
+         heldBack + Warning(unit),
+         false,
+         false},
+        {"in place",
+         {"-i", unit},
+         "/dev/null",
+         0,
+         "",
+         "The file\n" + unit + "\nhas been sorted in place.\n" + Warning(unit),
+         false,
+         true},
+        {"in place, strict",
+         {"-i", "--strict", unit},
+         "/dev/null",
+         1,
+         "",
+         heldBack + Warning(unit),
+         false,
+         false},
+        {"stdout", {"--stdout", unit}, "/dev/null", 0, sorted, Warning(unit), false, false},
         {"stdout, strict",
          {"--stdout", "--strict", unit},
          "/dev/null",
          1,
          "",
          heldBack + Warning(unit),
+         false,
          false},
-        {"filter", {"-"}, unit, 0, sorted, Warning("-"), false},
+        {"filter", {"-"}, unit, 0, sorted, Warning("-"), false, false},
         {"filter, strict",
          {"--strict", "-"},
          unit,
          1,
          LfText(kCallsBelow),
          "-: not written (--strict): the sorted file may not compile, 1 warning\n" + Warning("-"),
+         false,
          false},
         {"check",
          {"--check", unit},
@@ -89,11 +115,13 @@ TEST_F(WarningsTest, WarningsGoToStandardErrorAndOnlyStrictHoldsTheUnitBack) {
          1,
          unit + ": the code units are not in order by object, kind and name\n",
          Warning(unit),
+         false,
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(Sorted("W.pas"));
+        WriteBytes(Path("W.pas"), LfText(kCallsBelow));
         const ProgramRun run = Sort(c.arguments, c.input);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
@@ -102,6 +130,7 @@ TEST_F(WarningsTest, WarningsGoToStandardErrorAndOnlyStrictHoldsTheUnitBack) {
         if (c.fileWritten) {
             EXPECT_EQ(ReadBytes(Sorted("W.pas")), sorted);
         }
+        EXPECT_EQ(ReadBytes(unit), c.sortedInPlace ? sorted : LfText(kCallsBelow));
     }
 }
 

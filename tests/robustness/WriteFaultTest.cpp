@@ -1,6 +1,7 @@
 // Writes that fail for real (a folder in the way, a folder gone, a file-size limit that
 // cuts a write short, a full device) must leave the folder exactly as it was: an earlier
-// output byte for byte, no partial file, no temporary file.
+// output byte for byte, no partial file, no temporary file, and an input sorted in place
+// as it was.
 #include "ChildProcess.h"
 #include "EngineError.h"
 #include "Files.h"
@@ -76,7 +77,25 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
          {"--stdout"},
          2,
          "Stream write error"},
+        {"in place, file-size limit 0",
+         unit,
+         WithFileSizeLimit(0),
+         {"-i"},
+         2,
+         "Stream write error"},
+        {"in place, file-size limit one byte short",
+         unit,
+         WithFileSizeLimit(sortedSize - 1),
+         {"--in-place"},
+         2,
+         "Stream write error"},
         {"size check fails", refused, RunOptions{}, {}, 1, "\nThe input and sorted file sizes"},
+        {"in place, size check fails",
+         refused,
+         RunOptions{},
+         {"-i"},
+         1,
+         "\nThe input and sorted file sizes"},
         // Long enough to be written while it is assembled: the check still decides.
         {"size check fails on a large unit",
          unit.substr(0, unit.size() - 5) + "// lost\nend.\n",
@@ -109,6 +128,7 @@ TEST(WriteFaultTest, FailedWritesLeaveTheEarlierOutputAlone) {
             // A write that fails says so alone: no note blames the unit's layout.
             EXPECT_EQ(run.err, input + ": " + fault.message + "\n");
         }
+        EXPECT_EQ(ReadFile(input), fault.unit);
         EXPECT_EQ(ReadFile(input + " - sorted"), kEarlierOutput);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"unit.pas", "unit.pas - sorted"}));
     }
