@@ -1,7 +1,12 @@
 #include "Diagnostics.h"
+#include "EngineError.h"
 #include "NameSet.h"
+#include "OrderCheck.h"
 #include "Regions.h"
+#include "SortCommand.h"
+#include "SortOutput.h"
 #include "UnitFacts.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <set>
@@ -15,10 +20,39 @@ std::string LineNumber(int line) {
     return std::to_string(line + 1);
 }
 
+// The sorted file of a layout, sorted again in memory: why that sort would not give the
+// same order, or null when it would.
+const char* SecondSortFailure(const LineList& source, const SortLayout& layout) {
+    LineList sorted;
+    sorted.AddLines(source, 0, layout.FirstUnitStart - 1);
+    for (const PlacedUnit& unit : layout.Units) {
+        sorted.AddLines(source, unit.First, unit.Last);
+    }
+    sorted.AddLines(source, layout.EndLine, source.Count() - 1);
+    LineList index;
+    LineList again;
+    ScanState state;
+    SortReporter quiet;
+    CapturedOutput nowhere(false);
+    SortJob job{sorted, index, again, state, "", quiet, &nowhere};
+    try {
+        if (SortCommand(job) != SortOutcome::Written) {
+            return "a second sort would refuse the sorted file";
+        }
+    } catch (const EngineError&) {
+        return "a second sort would refuse the sorted file";
+    }
+    return StandsInOrder(sorted, index, state)
+               ? nullptr
+               : "a second sort would cut the sorted file into other code units, and --check "
+                 "would fail on it";
+}
+
 class HazardCheck {
 public:
-    HazardCheck(const LineList& source, const UnitFacts& facts, const Regions& regions)
-        : source_(source), facts_(facts), regions_(regions) {}
+    HazardCheck(const LineList& source, const SortLayout& layout, const UnitFacts& facts,
+                const Regions& regions)
+        : source_(source), layout_(layout), facts_(facts), regions_(regions) {}
 
     std::vector<Diagnostic> Run() {
         Names();
@@ -27,6 +61,7 @@ public:
         Comments();
         Sections();
         ImplementationKeyword();
+        SecondSort();
         std::stable_sort(out_.begin(), out_.end(),
                          [](const Diagnostic& a, const Diagnostic& b) { return a.Line < b.Line; });
         return std::move(out_);
@@ -39,6 +74,8 @@ private:
     void Comments();
     void Sections();
     void ImplementationKeyword();
+    void SecondSort();
+    int PartedFromTheLineBelow(int line) const;
 
     std::string Apart(int a, int b) const {
         return "the sort would put this line at sorted line " + LineNumber(regions_.SortedLine(a)) +
@@ -51,6 +88,7 @@ private:
     }
 
     const LineList& source_;
+    const SortLayout& layout_;
     const UnitFacts& facts_;
     const Regions& regions_;
     std::vector<Diagnostic> out_;
@@ -181,12 +219,42 @@ void HazardCheck::ImplementationKeyword() {
                     Apart(first, line));
 }
 
+// A code unit gives the next its first line only by standing on a blank line; after a line
+// that is not blank, the walk of a second sort goes up past it, and may cut the sorted file
+// into other code units. Where the sort parts such a line from the one below it, the sorted
+// file is sorted again to see: rare, so it costs nothing on most units.
+void HazardCheck::SecondSort() {
+    int parted = PartedFromTheLineBelow(layout_.FirstUnitStart - 1);
+    for (std::size_t unit = 0; unit < layout_.Units.size() && parted < 0; ++unit) {
+        const PlacedUnit& lines = layout_.Units[unit];
+        if (lines.Last >= lines.First) {
+            parted = PartedFromTheLineBelow(lines.Last);
+        }
+    }
+    if (parted < 0) {
+        return;
+    }
+    const char* const failure = SecondSortFailure(source_, layout_);
+    if (failure != nullptr) {
+        Warn(parted, std::string("no blank line follows this line, and the sort puts line ") +
+                         LineNumber(parted + 1) + " away from it, at sorted line " +
+                         LineNumber(regions_.SortedLine(parted + 1)) + ": " + failure);
+    }
+}
+
+int HazardCheck::PartedFromTheLineBelow(int line) const {
+    const bool parted = line >= 0 && line + 1 < source_.Count() &&
+                        !IsBlankLine(source_.View(line)) &&
+                        regions_.SortedLine(line + 1) != regions_.SortedLine(line) + 1;
+    return parted ? line : -1;
+}
+
 } // namespace
 
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout,
                                            const UnitFacts& facts) {
     const Regions regions(layout, facts.LineCount);
-    return HazardCheck(source, facts, regions).Run();
+    return HazardCheck(source, layout, facts, regions).Run();
 }
 
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout) {

@@ -112,11 +112,17 @@ void SafeOrderBuilder::JoinUnits() {
         Pin(0);
     }
     // A code unit with no lines of its own (a header whose walk went up into the one
-    // above) stands with the code unit that holds its header.
+    // above) stands with the code unit that holds its header. One that ends on a line that
+    // is not blank gave the next its first line only because the walk from the next header
+    // found no comment block with a blank line above it: the two stay together, and all that
+    // stands above them stays above, or a second sort cuts the text elsewhere.
     for (int unit = 0; unit < count_; ++unit) {
         const OrderedUnit& lines = units_[static_cast<std::size_t>(unit)];
-        if (lines.Last < lines.First || !BlankLine(lines.Last)) {
+        if (lines.Last < lines.First) {
             Join(unit, unit + 1);
+        } else if (!BlankLine(lines.Last)) {
+            Join(unit, unit + 1);
+            Pin(unit);
         }
     }
 }

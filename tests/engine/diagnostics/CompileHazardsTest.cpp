@@ -286,5 +286,23 @@ TEST(CompileHazards, TextSplitBetweenCodeUnits) {
     });
 }
 
+// Files the sort writes must sort again: a code unit that ends on a line that is not
+// blank, moved below a comment block, lets the walk from "end." go up to that block.
+TEST(CompileHazards, SortedFilesThatASecondSortWouldCutElsewhere) {
+    CheckRows({
+        {"CodeUnitEndingWithoutABlankLine",
+         UnitWith({"procedure Zeta;", "begin", "end;", "procedure Mid;", "begin", "end;", "",
+                   "// about Alpha", "procedure Alpha;", "begin", "end;"}),
+         {Warning(10, 19,
+                  "no blank line follows this line, and the sort puts line 12 away from it, at "
+                  "sorted line 14: a second sort would refuse the sorted file")}},
+        // With no comment block above for the walk to reach, a second sort cuts the same.
+        {"NoCommentBlockToReach",
+         UnitWith({"procedure Zeta;", "begin", "end;", "procedure Mid;", "begin", "end;", "",
+                   "procedure Alpha;", "begin", "end;"}),
+         {}},
+    });
+}
+
 } // namespace
 } // namespace kelvane::diagnostics::test

@@ -147,6 +147,16 @@ TEST(SafeOrder, PiecesMoveWhole) {
     });
 }
 
+// Mid's header has no blank line above it and no comment block above that: the walk from
+// it found nothing and it began at its header. Put below Alpha's comment block, it would
+// reach up to it on a second sort.
+TEST(SafeOrder, WhatASecondSortNeedsStaysInPlace) {
+    CheckOrders({{"CodeUnitEndingWithoutABlankLine",
+                  {"procedure Zeta;", "begin", "end;", "procedure Mid;", "begin", "end;", "",
+                   "// about Alpha", "procedure Alpha;", "begin", "end;"},
+                  {"procedure Zeta;", "procedure Mid;", "procedure Alpha;"}}});
+}
+
 TEST(SafeOrder, SectionsAndTheirFollowersStayLast) {
     CheckOrders({{"InitializationRidingInACodeUnit",
                   {"procedure Gamma;", "begin", "end;", "", "procedure Beta;", "begin", "end;", "",
