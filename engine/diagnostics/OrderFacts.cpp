@@ -65,6 +65,16 @@ public:
             uses_.push_back({hash, name.Line});
         }
     }
+    // A watched name in a branch that is not read may be its declaration or a use: kept as
+    // both, the code unit stays on its side of the others either way.
+    void Skipped(const Token& name) override {
+        const std::uint64_t hash = NameHash(name.Text);
+        if (watched_.Contains(hash)) {
+            uses_.push_back({hash, name.Line});
+            mentions_.push_back({hash, name.Line, name.Column, static_cast<int>(name.Text.size())});
+        }
+    }
+    const std::vector<UnitFacts::Declaration>& Mentions() const { return mentions_; }
     void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
     void RoutineEnds(const Token& /*end*/) override { locals_.clear(); }
     void Section(const Token& /*keyword*/) override { locals_.clear(); }
@@ -80,6 +90,7 @@ public:
 private:
     const WatchedNames& watched_;
     std::vector<UnitFacts::Use>& uses_;
+    std::vector<UnitFacts::Declaration> mentions_;
     std::vector<std::uint64_t> locals_;
 };
 
@@ -87,11 +98,16 @@ private:
 
 UnitFacts ReadOrderFacts(const LineList& source) {
     UnitFacts facts = ReadUnitFacts(source);
+    // Whether the interface declares them or not, keeping their uses in place is safe.
+    facts.Declarations.insert(facts.Declarations.end(), facts.RoutinesPerhapsInInterface.begin(),
+                              facts.RoutinesPerhapsInInterface.end());
     const WatchedNames watched = NamesToWatch(source, facts);
     facts.Uses.clear();
     UseRecorder recorder(watched, facts.Uses);
     PascalTokens tokens(source, 0, source.Count());
     ReadUnitStructure(tokens, recorder);
+    facts.Declarations.insert(facts.Declarations.end(), recorder.Mentions().begin(),
+                              recorder.Mentions().end());
     return facts;
 }
 

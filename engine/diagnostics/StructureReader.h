@@ -52,6 +52,9 @@ private:
                 if (skipDepth_ == 0 || token.Kind == TokenKind::End) {
                     return token;
                 }
+                if (token.Kind == TokenKind::Name) {
+                    sink_.Skipped(token);
+                }
                 continue;
             }
             sink_.Directive(token);

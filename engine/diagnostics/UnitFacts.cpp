@@ -54,9 +54,13 @@ public:
     }
     void RoutineDeclared(const Token& name) override {
         // A file included into the interface may declare any routine of the unit; only a
-        // type, constant or variable cannot be declared there too.
+        // type, constant or variable cannot be declared there too. An order must still
+        // keep such a routine's uses on their side: it may be the implementation's own.
         if (!interfaceIncludes_) {
             Declared(name);
+        } else if (implementation_) {
+            facts_.RoutinesPerhapsInInterface.push_back(
+                {NameHash(name.Text), name.Line, name.Column, static_cast<int>(name.Text.size())});
         }
     }
     void Member(const Token& name) override { members_.Insert(NameHash(name.Text)); }

@@ -46,6 +46,9 @@ struct UnitFacts {
     /// Directives whose effect reaches the text after them: switches, defines, modes and
     /// included files, and conditional blocks that never close.
     std::vector<int> StateDirectives;
+    /// Routines declared below the implementation keyword that a file included into the
+    /// interface may declare too: not in Declarations.
+    std::vector<Declaration> RoutinesPerhapsInInterface;
     /// Headers in column one read inside a routine or type that began above them.
     std::vector<int> HeadersInBlocks;
     /// The names of routines declared "inline", wherever: calls to them may compile to

@@ -19,6 +19,9 @@ public:
     virtual void DeclaredLocally(const Token& name) = 0;
     /// A name that may refer to a declaration; never one written after a ".".
     virtual void Used(const Token& name) = 0;
+    /// A name in a conditional branch that is not read: what it declares or uses is unknown,
+    /// but the branch may be the one compiled.
+    virtual void Skipped(const Token& /*name*/) {}
     /// A compiler directive, also one in a conditional branch that is not read.
     virtual void Directive(const Token& directive) = 0;
     /// "initialization", "finalization", or the "begin" of a unit's main block.

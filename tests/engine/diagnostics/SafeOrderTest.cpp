@@ -117,6 +117,22 @@ TEST(SafeOrder, UsesKeepTheirSideOfEachDeclaration) {
     });
 }
 
+// What the reader cannot see still holds code units back: a branch that is not read may be
+// the one compiled, and a file included into the interface may or may not declare Zeta.
+TEST(SafeOrder, WhatTheReaderCannotSee) {
+    CheckOrders({{"ForwardDeclarationInALaterBranch",
+                  {"{$ifdef NEVER}", "procedure Omega; forward;", "{$else}",
+                   "procedure Zeta; forward;", "{$endif}", "", "procedure Alpha;", "begin",
+                   "  Zeta;", "end;", "", "procedure Zeta;", "begin", "end;"},
+                  {"procedure Omega; forward;", "procedure Zeta; forward;", "procedure Alpha;",
+                   "procedure Zeta;"}}});
+    CheckOrders(
+        {{"FileIncludedIntoTheInterface",
+          {"procedure Zeta;", "begin", "end;", "", "procedure Run;", "begin", "  Zeta;", "end;"},
+          {"procedure Zeta;", "procedure Run;"}}},
+        {"procedure Run;", "{$IFDEF NEVER}", "{$I never.inc}", "{$ENDIF}"});
+}
+
 TEST(SafeOrder, InlineBodiesKeepTheirSideOfEachCall) {
     CheckOrders({{"CallAboveTheBody",
                   {"procedure Zeta;", "begin", "  Twice(1);", "end;", "",
