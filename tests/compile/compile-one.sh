@@ -83,8 +83,8 @@ sort_and_compile() { # ORDER WARNINGS_COUNTER SORT_OPTIONS...
     if "$here/same-code.sh" "$original" "$copied" >"$evidence.$order.differs"; then
         rm "$evidence.$order.differs"
         code=same
-    elif "$here/only-inlining.sh" "$original" "$work/original.log" "$copied" "$work/$order.out.log" \
-        >>"$evidence.$order.differs"; then
+    elif "$here/only-inlining.sh" "$file" "$original" "$work/original.log" \
+        "$copy" "$copied" "$work/$order.out.log" >>"$evidence.$order.differs"; then
         code=inlining
     else
         code=differs
@@ -100,7 +100,9 @@ plain=$(sort_and_compile plain hazards_warnings)
 safe=$(sort_and_compile safe sort_warnings --safe)
 
 # The plain order of the code units is that of the plain index; the safe index lists
-# them in the order written. Both name a code unit by its first line.
+# them in the order written. Both name a code unit by its object, kind, name, first and
+# last line in the input: all but the last field, its line in the sorted copy. Forward
+# declarations can share all of these, so such entries pair up in their order.
 in_order=- code_units=-
 plain_warnings=${plain#*:}
 plain_warnings=${plain_warnings%%:*}
@@ -110,16 +112,19 @@ if [ "$plain_warnings" -gt 0 ] && [ "${safe%%:*}" != refused ]; then
     if "$sort_tool" --index "$work/index/$base" >"$work/plain.index" 2>/dev/null &&
         "$sort_tool" --safe --index "$work/index/$base" >"$work/safe.index" 2>/dev/null; then
         read -r in_order code_units < <(awk '
-            NF >= 6 && FNR == NR { place[$(NF - 2)] = FNR; next }
-            # Patience sorting: top[k] is the smallest place that ends a run of k + 1.
-            NF >= 6 && $(NF - 2) in place {
-                p = place[$(NF - 2)]
+            NF < 6 { next }
+            { entry = $0; sub(/[ \t]+[^ \t]+[ \t]*$/, "", entry) }
+            FNR == NR { place[entry, ++listed[entry]] = FNR; next }
+            (entry, ++taken[entry]) in place {
+                p = place[entry, taken[entry]]
+                # Patience sorting: top[k] is the smallest place that ends an increasing
+                # run of k + 1 code units.
                 lo = 0; hi = runs
                 while (lo < hi) { mid = int((lo + hi) / 2); if (top[mid] < p) lo = mid + 1; else hi = mid }
                 top[lo] = p
                 if (lo == runs) runs++
-                count++
             }
+            FNR != NR { count++ }
             END { print runs + 0, count + 0 }' "$work/plain.index" "$work/safe.index")
     fi
 fi

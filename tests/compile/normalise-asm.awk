@@ -59,7 +59,7 @@ function named(line,    out, label) {
     }
     line = out line
     gsub(/def[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]/, "def", line)
-    gsub(/\$crc[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]/, "$crc", line)
+    gsub(/\$[Cc][Rr][Cc][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]/, "$crc", line)
     return line
 }
 
