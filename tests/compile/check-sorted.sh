@@ -52,9 +52,9 @@ awk -v what="$what" -v evidence="$output/evidence" -v limit=5 '
             if (code == "differs" || code == "inlining") {
                 changed[order]++
                 list = "\n  " $1 (code == "inlining" ? " (only inlining)" : "") shown($1, order, "differs", "")
+                if (code == "inlining") inlining[order]++
                 if (warned) changedwarned[order]++
-                else if (code == "inlining") inlining[order]++
-                else silent[order] = silent[order] "\n  " $1 shown($1, order, "differs", "")
+                else if (code != "inlining") silent[order] = silent[order] "\n  " $1 shown($1, order, "differs", "")
                 differs[order] = differs[order] list
             }
         }
