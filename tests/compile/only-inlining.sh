@@ -72,7 +72,9 @@ awk -v only1="$work/only1" -v only2="$work/only2" -v inlining="$work/changed" '
             key = substr(line, 1, tab - 1)
             if (key ~ /^al_dwarf_frame\|/) continue
             if (key !~ /^al_procedures\|\.text/) fail("data differs: " key)
-            keys[key] = keys[key] side
+            # Specialisations of one generic share a key once their checksums go.
+            keys[key] = 1
+            sides[key, side] = 1
             n = split(substr(line, tab + 1), part, "\037")
             for (i = 1; i <= n; ++i) {
                 if (part[i] !~ /^[ \t]*call[ \t]/) continue
@@ -88,7 +90,7 @@ awk -v only1="$work/only1" -v only2="$work/only2" -v inlining="$work/changed" '
         while ((getline line <inlining) > 0) changed[line] = 1
         read_pieces(only1, 1)
         read_pieces(only2, 2)
-        for (key in keys) if (keys[key] != "12") fail("found in one compile only: " key)
+        for (key in keys) if (!((key, 1) in sides && (key, 2) in sides)) fail("found in one compile only: " key)
     }
     # Whatever a routine whose inlining changed calls itself may now stand inlined in the
     # routines that call it.
