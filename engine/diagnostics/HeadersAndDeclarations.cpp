@@ -1,22 +1,6 @@
 #include "StructureReader.h"
 
 namespace kelvane::diagnostics {
-namespace {
-
-bool IsInline(std::string_view word) {
-    constexpr std::string_view kInline = "inline";
-    if (word.size() != kInline.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if ((word[i] | 0x20) != kInline[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 // The names before the ":" or "=" of one declaration, or every name of a label section.
 void StructureReader::ReadDeclaration(const Token& first) {
@@ -158,6 +142,9 @@ Token StructureReader::ReadRoutineName() {
         dotted = true;
     }
     if (dotted) {
+        if (routines_ == 0 && !interface_) {
+            sink_.MethodBody(name);
+        }
         return Token{};
     }
     if (routines_ > 0) {

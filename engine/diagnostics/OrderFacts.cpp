@@ -21,10 +21,13 @@ public:
         shapes_[key / 64] |= std::uint64_t{1} << (key % 64);
     }
     bool Contains(std::uint64_t hash) const { return hashes_.Contains(hash); }
+    void InsertInline(std::uint64_t hash) { inline_.Insert(hash); }
+    bool Inline(std::uint64_t hash) const { return inline_.Contains(hash); }
     const std::uint64_t* Shapes() const { return shapes_.data(); }
 
 private:
     NameSet hashes_;
+    NameSet inline_;
     std::array<std::uint64_t, kNameShapes / 64> shapes_{};
 };
 
@@ -48,6 +51,7 @@ WatchedNames NamesToWatch(const LineList& source, const UnitFacts& facts) {
     }
     for (const UnitFacts::Declaration& routine : facts.InlineRoutines) {
         watched.Insert(source, routine);
+        watched.InsertInline(routine.Hash);
     }
     return watched;
 }
@@ -75,6 +79,13 @@ public:
         }
     }
     const std::vector<UnitFacts::Declaration>& Mentions() const { return mentions_; }
+    // A call of an inline method is mostly written after an object and a dot.
+    void UsedAfterDot(const Token& name) override {
+        const std::uint64_t hash = NameHash(name.Text);
+        if (watched_.Inline(hash)) {
+            uses_.push_back({hash, name.Line});
+        }
+    }
     void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
     void RoutineEnds(const Token& /*end*/) override { locals_.clear(); }
     void Section(const Token& /*keyword*/) override { locals_.clear(); }
@@ -102,6 +113,12 @@ UnitFacts ReadOrderFacts(const LineList& source) {
     facts.Declarations.insert(facts.Declarations.end(), facts.RoutinesPerhapsInInterface.begin(),
                               facts.RoutinesPerhapsInInterface.end());
     const WatchedNames watched = NamesToWatch(source, facts);
+    // An inline method's body is where its calls may take its code from.
+    for (const UnitFacts::Declaration& body : facts.MethodBodies) {
+        if (watched.Inline(body.Hash)) {
+            facts.Declarations.push_back(body);
+        }
+    }
     facts.Uses.clear();
     UseRecorder recorder(watched, facts.Uses);
     PascalTokens tokens(source, 0, source.Count());

@@ -16,6 +16,19 @@ inline bool IsRoutineKeyword(Keyword keyword) {
            keyword == Keyword::Operator;
 }
 
+inline bool IsInline(std::string_view word) {
+    constexpr std::string_view kInline = "inline";
+    if (word.size() != kInline.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if ((word[i] | 0x20) != kInline[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline bool IsSectionKeyword(Keyword keyword) {
     return keyword == Keyword::Type || keyword == Keyword::Const || keyword == Keyword::Var ||
            keyword == Keyword::ThreadVar || keyword == Keyword::ResourceString ||
@@ -159,6 +172,8 @@ private:
     void Use(const Token& name) {
         if (!afterDot_) {
             sink_.Used(name);
+        } else {
+            sink_.UsedAfterDot(name);
         }
     }
     bool OpensType(Keyword keyword);
@@ -190,6 +205,8 @@ private:
     Keyword section_ = Keyword::None; // the declaration section being read
     bool midDeclaration_ = false;     // inside one declaration, before its ";"
     bool memberNext_ = false;         // the next name in a record is a member's
+    bool methodNext_ = false;         // and that member is a method
+    Token method_;                    // the method whose directives are being read, if any
     std::vector<Token> declarationNames_;
 };
 

@@ -74,6 +74,10 @@ public:
         }
     }
     void Directive(const Token& directive) override;
+    void MethodBody(const Token& name) override {
+        facts_.MethodBodies.push_back(
+            {NameHash(name.Text), name.Line, name.Column, static_cast<int>(name.Text.size())});
+    }
     void HeaderInBlock(const Token& keyword) override {
         facts_.HeadersInBlocks.push_back(keyword.Line);
     }

@@ -49,6 +49,8 @@ struct UnitFacts {
     /// Routines declared below the implementation keyword that a file included into the
     /// interface may declare too: not in Declarations.
     std::vector<Declaration> RoutinesPerhapsInInterface;
+    /// The names of methods whose bodies begin below the implementation keyword.
+    std::vector<Declaration> MethodBodies;
     /// Headers in column one read inside a routine or type that began above them.
     std::vector<int> HeadersInBlocks;
     /// The names of routines declared "inline", wherever: calls to them may compile to

@@ -94,11 +94,20 @@ void StructureReader::RecordStep(const Token& token, Keyword keyword) {
         Push(Block::Record);
     } else if (IsRoutineKeyword(keyword) || keyword == Keyword::Property) {
         memberNext_ = true;
+        methodNext_ = keyword != Keyword::Property;
+        method_ = Token{};
+    } else if (keyword == Keyword::Directive && method_.Kind == TokenKind::Name &&
+               IsInline(token.Text)) {
+        sink_.InlineRoutine(method_);
     } else if (keyword == Keyword::None || keyword == Keyword::Directive) {
         const Token& next = Peek(0);
         if (memberNext_ || next.Is(':') || next.Is(',')) {
             sink_.Member(token);
+            if (methodNext_ && memberNext_) {
+                method_ = token; // its parameters are read as members after it
+            }
             memberNext_ = false;
+            methodNext_ = false;
         } else {
             Use(token);
         }

@@ -19,6 +19,10 @@ public:
     virtual void DeclaredLocally(const Token& name) = 0;
     /// A name that may refer to a declaration; never one written after a ".".
     virtual void Used(const Token& name) = 0;
+    /// A name written after a ".": a member, or a routine of a unit named before it.
+    virtual void UsedAfterDot(const Token& /*name*/) {}
+    /// The name of a method whose body begins here, from "TFoo.Bar".
+    virtual void MethodBody(const Token& /*name*/) {}
     /// A name in a conditional branch that is not read: what it declares or uses is unknown,
     /// but the branch may be the one compiled.
     virtual void Skipped(const Token& /*name*/) {}
@@ -29,7 +33,8 @@ public:
     /// A header's keyword in column one, met inside a routine or a type that began above
     /// it: what the lines above leave open decides how its text is read.
     virtual void HeaderInBlock(const Token& /*keyword*/) {}
-    /// A routine outside any other, by name, whose header has the "inline" directive.
+    /// A routine outside any other, or a method, by name, whose header has the "inline"
+    /// directive.
     virtual void InlineRoutine(const Token& /*name*/) {}
     /// A routine outside any other begins at its keyword, or ends at its final "end".
     virtual void RoutineBegins(const Token& keyword) = 0;

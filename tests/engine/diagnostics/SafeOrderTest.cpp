@@ -140,6 +140,16 @@ TEST(SafeOrder, InlineBodiesKeepTheirSideOfEachCall) {
                    "", "procedure Alpha;", "begin", "end;"},
                   {"procedure Alpha;", "procedure Zeta;", "function Twice(X: Integer): Integer;"}}},
                 {"procedure Run;", "function Twice(X: Integer): Integer; inline;"});
+    // Methods are called by name inside their class, and after an object and a dot.
+    CheckOrders({{"InlineMethod",
+                  {"procedure TList.Clear;", "begin", "  while Count > 0 do Alpha;", "end;", "",
+                   "procedure TUser.Go(L: TList);", "begin", "  L.Alpha;", "end;", "",
+                   "function TList.Alpha: Pointer;", "begin", "end;"},
+                  {"procedure TList.Clear;", "procedure TUser.Go(L: TList);",
+                   "function TList.Alpha: Pointer;"}}},
+                {"type", "  TList = class", "    Count: Integer;", "    procedure Clear;",
+                 "    function Alpha(X: Integer = 0): Pointer; {$IFDEF FAST}inline;{$ENDIF}",
+                 "  end;"});
 }
 
 TEST(SafeOrder, PiecesMoveWhole) {
