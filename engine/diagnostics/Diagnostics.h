@@ -57,6 +57,11 @@ std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLay
 /// lines that break a layout rule, each naming the rule, or the one note at the first line
 /// that holds a NUL byte. Empty when no cause is found.
 std::vector<Diagnostic> ExplainRefusal(const LineList& source);
+/// The lines, in ascending order, above which an empty line mends a cause that
+/// ExplainRefusal names: "end." whose walk stops inside the last code unit, and a header
+/// (or the comment lines right above it) with no blank line above. Empty when the text has
+/// no such cause.
+std::vector<int> MendBlankLines(const LineList& source);
 
 /// "FILE:LINE: warning: TEXT" or "FILE:LINE: note: TEXT", LINE counted from 1.
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic);

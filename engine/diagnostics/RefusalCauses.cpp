@@ -41,12 +41,15 @@ public:
         : source_(source), marks_(source), boundaries_(source, marks_) {}
 
     std::vector<Diagnostic> Run();
+    /// After Run: the lines above which an empty line would mend a note's cause.
+    std::vector<int> BlankLinesToAdd() { return std::move(blankAbove_); }
 
 private:
     void Note(int line, std::string text) {
         notes_.push_back(Diagnostic{Severity::Note, line, -1, std::move(text)});
     }
     void Header(int line, int start);
+    int TopOfCommentBlock(int header) const;
     void EndLine(int line, int start);
     // The first line of the code unit whose header (or end line) is line; -1 where the walk
     // would ask for the line above line 0.
@@ -62,11 +65,22 @@ private:
     LineMarks marks_;
     UnitBoundaries boundaries_;
     std::vector<Diagnostic> notes_;
+    std::vector<int> blankAbove_;
     int implementation_ = 0;
     int headers_ = 0;
     int lastStart_ = -1;  // the first line of the code unit above, or -1 before the first
     int firstStart_ = -1; // the first line of the first code unit
 };
+
+// The comment lines right above a header belong with it: a blank line above them, not
+// between them and the header, gives the header's code unit its comment and no more.
+int Explainer::TopOfCommentBlock(int header) const {
+    int top = header;
+    while (top > 1 && (marks_[top - 1] & (kCommentStartLine | kBlankLine)) == kCommentStartLine) {
+        --top;
+    }
+    return top;
+}
 
 void Explainer::Header(int line, int start) {
     if (start < 0) {
@@ -82,6 +96,7 @@ void Explainer::Header(int line, int start) {
                  (start < firstStart_ ? ", which the lines before the first code unit already hold"
                                       : ", which the code units above already hold") +
                  Rule(kOneBlankLine));
+        blankAbove_.push_back(TopOfCommentBlock(line));
     }
     if (ReadUnitHeader(source_.View(line)).Name.empty()) {
         Note(line, "this header has no routine name before a \"(\", \":\" or \";\" on its own "
@@ -114,6 +129,7 @@ void Explainer::EndLine(int line, int start) {
                    Number(start) + ", so " + Lines(lostFrom, line - 1) +
                    (lostFrom == line - 1 ? " falls" : " fall") +
                    " in no code unit and would be left out" + Rule(kEndLineRule));
+    blankAbove_.push_back(line);
 }
 
 std::vector<Diagnostic> Explainer::Run() {
@@ -157,6 +173,15 @@ std::vector<Diagnostic> Explainer::Run() {
 }
 
 } // namespace
+
+std::vector<int> MendBlankLines(const LineList& source) {
+    if (source.FirstLineWithNul() >= 0) {
+        return {};
+    }
+    Explainer explainer(source);
+    explainer.Run();
+    return explainer.BlankLinesToAdd();
+}
 
 std::vector<Diagnostic> ExplainRefusal(const LineList& source) {
     // The sort refuses such a text before it looks for a layout, and a layout read around
