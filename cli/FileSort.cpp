@@ -1,5 +1,6 @@
 #include "FileSort.h"
 
+#include "BlankLineMend.h"
 #include "DiagnoseSort.h"
 #include "Diff.h"
 #include "EngineError.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace kelvane::cli {
@@ -77,6 +79,75 @@ std::string IndexListing(const LineList& index) {
     return listing;
 }
 
+// The input of a unit that --add-blank-lines mended, and the empty lines added to it; the
+// run then holds the sort of the mended text.
+struct Mend {
+    LineList Input;
+    std::vector<int> Added;       // input lines with an empty line added above each
+    std::vector<int> InputLineOf; // for each line of the mended text: its input line, or -1
+};
+
+// After a refusal: the mend whose sort was written (or failed to write) replaces the run,
+// and its facts those of the refused sort.
+Mend MendIfRefused(SortRun& run, const std::string& name, SortedFileGoes goes,
+                   const FileSortOptions& options, std::unique_ptr<FactsOfTheSort>& facts) {
+    const bool refusedForTheText =
+        run.Outcome ? *run.Outcome != SortOutcome::Written : run.ErrorFromTheText;
+    if (!options.addBlankLines || !refusedForTheText) {
+        return {};
+    }
+    std::unique_ptr<FactsOfTheSort> mendFacts;
+    diagnostics::MendedSort mended = diagnostics::SortWithBlankLines(run.Source, name, goes, [&] {
+        mendFacts = std::make_unique<FactsOfTheSort>(options.safe, options.spareProcessor);
+        return mendFacts->Settings();
+    });
+    if (mended.Added.empty()) {
+        return {};
+    }
+    facts = std::move(mendFacts);
+    Mend mend{std::move(run.Source), std::move(mended.Added), std::move(mended.InputLineOf)};
+    run = std::move(mended.Run);
+    return mend;
+}
+
+std::string BlankLinesAdded(const Mend& mend) {
+    const std::size_t count = mend.Added.size();
+    return std::to_string(count) + (count == 1 ? " blank line added" : " blank lines added");
+}
+
+// A mended unit that goes out says so in its outcome.
+void SayBlankLinesAdded(const Mend& mend, const std::string& path, FileSortResult& result) {
+    if (mend.Added.empty() || result.status != FileStatus::Written) {
+        return;
+    }
+    result.message = result.message.empty() ? path + ": " + BlankLinesAdded(mend)
+                                            : result.message + " (" + BlankLinesAdded(mend) + ")";
+}
+
+// The findings of a mended sort name lines of the mended text; the programmer knows the
+// input's. A line of its own that was added counts as the input line below it. Each added
+// line is named first, where the unit passed.
+std::vector<Diagnostic> InInputLines(std::vector<Diagnostic> diagnostics, const Mend& mend,
+                                     const FileSortResult& result) {
+    if (mend.Added.empty() || result.status != FileStatus::Written) {
+        return diagnostics;
+    }
+    std::vector<Diagnostic> notes;
+    for (const int line : mend.Added) {
+        notes.push_back(Diagnostic{diagnostics::Severity::Note, line, -1,
+                                   "added a blank line above this line"});
+    }
+    for (Diagnostic& diagnostic : diagnostics) {
+        int line = diagnostic.Line;
+        while (mend.InputLineOf[static_cast<std::size_t>(line)] < 0) {
+            ++line;
+        }
+        diagnostic.Line = mend.InputLineOf[static_cast<std::size_t>(line)];
+        notes.push_back(std::move(diagnostic));
+    }
+    return notes;
+}
+
 bool SameLines(const LineList& a, const LineList& b) {
     return a.Count() == b.Count() && a.SameLines(0, b, 0, a.Count());
 }
@@ -133,8 +204,8 @@ struct Change {
     bool listed = false; // --check and --diff report the unit
 };
 
-Change ChangeOf(const SortRun& run, const FileSortOptions& options) {
-    if (run.Outcome != SortOutcome::Written) {
+Change ChangeOf(const SortRun& run, const FileSortOptions& options, const Mend& mend) {
+    if (run.Outcome != SortOutcome::Written || !mend.Added.empty()) {
         return {true, true};
     }
     Change change;
@@ -195,7 +266,7 @@ void ReportWritten(const std::string& path, SortRun& run, const FileSortOptions&
 }
 
 void ReportChecked(const std::string& path, const SortRun& run, const FileSortOptions& options,
-                   const Change& change, FileSortResult& result) {
+                   const Change& change, const Mend& mend, FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
     result.status = passed ? FileStatus::Written : FileStatus::CheckFailed;
     result.wouldChange = change.listed;
@@ -208,7 +279,14 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
         return;
     }
     if (options.mode == OutputMode::Diff) {
-        result.output = change.any ? UnifiedDiff(path, run.Source, run.Sorted) : "";
+        const LineList& input = mend.Added.empty() ? run.Source : mend.Input;
+        result.output = change.any ? UnifiedDiff(path, input, run.Sorted) : "";
+        return;
+    }
+    if (!mend.Added.empty()) {
+        const std::size_t count = mend.Added.size();
+        result.output = path + ": can be sorted once " + std::to_string(count) +
+                        (count == 1 ? " blank line is" : " blank lines are") + " added\n";
         return;
     }
     if (change.listed) {
@@ -217,22 +295,23 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
 }
 
 void Report(const std::string& path, SortRun& run, const FileSortOptions& options,
-            const UnitFacts* factsRead, FileSortResult& result) {
+            const UnitFacts* factsRead, const Mend& mend, FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
-    const Change change = ChangeOf(run, options);
+    const Change change = ChangeOf(run, options, mend);
     // A unit left as it stands breaks nothing: only a new order is worth the analysis.
     const std::vector<Diagnostic> diagnostics = change.listed || (passed && change.any)
                                                     ? diagnostics::DiagnoseSort(run, factsRead)
                                                     : std::vector<Diagnostic>{};
     if (options.mode == OutputMode::Check || options.mode == OutputMode::Diff) {
-        ReportChecked(path, run, options, change, result);
+        ReportChecked(path, run, options, change, mend, result);
     } else if (passed) {
         ReportWritten(path, run, options, diagnostics, result);
+        SayBlankLinesAdded(mend, path, result);
     } else {
         result.status = FileStatus::CheckFailed;
         result.message = path + ": " + run.Message;
     }
-    AppendDiagnostics(result.message, path, diagnostics);
+    AppendDiagnostics(result.message, path, InInputLines(diagnostics, mend, result));
 }
 
 FileSortResult OutOfMemory(const std::string& path) {
@@ -249,9 +328,11 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
         result.message = path + ": No *.pas file was found in this folder";
         return result;
     }
-    FactsOfTheSort facts(options.safe, options.spareProcessor);
-    SortRun run = kelvane::SortFile(path, WhereTheFileGoes(options), facts.Settings());
-    const UnitFacts* factsRead = facts.Read();
+    auto facts = std::make_unique<FactsOfTheSort>(options.safe, options.spareProcessor);
+    const SortedFileGoes goes = WhereTheFileGoes(options);
+    SortRun run = kelvane::SortFile(path, goes, facts->Settings());
+    const Mend mend = MendIfRefused(run, path, goes, options, facts);
+    const UnitFacts* factsRead = facts->Read();
     if (!run.Outcome) {
         result.status = FileStatus::Error;
         result.message = path + ": " + run.Error;
@@ -263,7 +344,7 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
         return result;
     }
     try {
-        Report(path, run, options, factsRead, result);
+        Report(path, run, options, factsRead, mend, result);
     } catch (const EngineError& error) {
         result.status = FileStatus::Error;
         result.message = path + ": " + error.what();
@@ -278,15 +359,17 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
 FileSortResult SortInput(const std::string& input, const FileSortOptions& options) {
     FileSortResult result;
     const bool strict = options.strict;
-    FactsOfTheSort facts(options.safe, true);
-    SortRun run = SortText(input, "-", SortedFileGoes::ToMemory, facts.Settings());
+    auto facts = std::make_unique<FactsOfTheSort>(options.safe, true);
+    SortRun run = SortText(input, "-", SortedFileGoes::ToMemory, facts->Settings());
+    const Mend mend = MendIfRefused(run, "-", SortedFileGoes::ToMemory, options, facts);
     const bool passed = run.Outcome == SortOutcome::Written;
     const bool explained = run.Source.Count() > 0 && (run.Outcome || run.ErrorFromTheText);
     const std::vector<Diagnostic> diagnostics =
-        explained ? diagnostics::DiagnoseSort(run, facts.Read()) : std::vector<Diagnostic>{};
+        explained ? diagnostics::DiagnoseSort(run, facts->Read()) : std::vector<Diagnostic>{};
     if (passed && !(strict && !diagnostics.empty())) {
         result.status = FileStatus::Written;
         result.output = std::move(run.SortedText);
+        SayBlankLinesAdded(mend, "-", result);
     } else {
         result.status = !passed && !run.Outcome ? FileStatus::Error : FileStatus::CheckFailed;
         result.message = passed ? StrictRefusal("-", diagnostics.size())
@@ -294,7 +377,7 @@ FileSortResult SortInput(const std::string& input, const FileSortOptions& option
         // An editor that pipes its buffer through us must get the buffer back untouched.
         result.output = input;
     }
-    AppendDiagnostics(result.message, "-", diagnostics);
+    AppendDiagnostics(result.message, "-", InInputLines(diagnostics, mend, result));
     return result;
 }
 

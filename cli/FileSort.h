@@ -23,6 +23,9 @@ struct FileSortOptions {
     bool safe = false;
     /// File: the sorted text replaces the input itself rather than going to "FILE - sorted".
     bool inPlace = false;
+    /// A unit refused for a missing blank line gets the empty lines its notes ask for, and
+    /// is sorted again.
+    bool addBlankLines = false;
     /// A processor is free beside each sort: the text is read for the analysis there while
     /// the sort runs, rather than after it.
     bool spareProcessor = false;
@@ -42,7 +45,7 @@ struct FileSortResult {
 FileSortResult SortFile(const std::string& path, const FileSortOptions& options);
 
 /// Sorts a unit read from standard input: the sorted text, or on any failure the input as
-/// it came, goes to output. Of the options, strict and safe count.
+/// it came, goes to output. Of the options, strict, safe and addBlankLines count.
 FileSortResult SortStandardInput(const std::string& input, const FileSortOptions& options);
 
 } // namespace kelvane::cli

@@ -41,6 +41,12 @@ const char* const kDescription =
     "change the compiler's state, stay where they stand; every use of a name declared only\n"
     "in the implementation section keeps its side of each declaration, as every call of an\n"
     "inline routine keeps its side of its body. For CI: kelvane-sort --check --safe src/\n\n"
+    "--add-blank-lines mends a unit refused for a missing blank line (above \"end.\", or\n"
+    "above a code unit's header or the comment lines right above it): it adds the empty\n"
+    "lines the notes ask for and sorts again, until the sort is written or no such note is\n"
+    "left. Only empty lines are added, each with the file's own line break, and each is\n"
+    "named as \"FILE:LINE: note: added a blank line above this line\". With --check such a\n"
+    "unit counts as one that would change; --diff shows the added lines.\n\n"
     "Exit status: 0 when every file was written (with --check or --diff: none would change),\n"
     "1 when a check failed for some file (with --check or --diff: some file would change;\n"
     "with --strict: some sorted copy has warnings), 2 when a file could not be read, sorted\n"
@@ -155,6 +161,9 @@ std::optional<int> ParseCommandLine(const kelvane::cli::Utf8Arguments& arguments
                  "sort only as far as the compiled code stays the same: code units that must "
                  "stay together move together, sections and directives stay in place, and every "
                  "name keeps the declaration it reaches; --check then asks about this order");
+    app.add_flag("--add-blank-lines", request.options.addBlankLines,
+                 "when a unit is refused for a missing blank line above \"end.\" or above a "
+                 "code unit, add the empty lines its notes ask for and sort again");
     app.add_option("-j,--jobs", request.jobs, "files sorted at the same time (default: the cores)")
         ->check(CLI::Range(1U, 1024U));
     try {
