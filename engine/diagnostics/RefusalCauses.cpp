@@ -42,7 +42,11 @@ public:
 
     std::vector<Diagnostic> Run();
     /// After Run: the lines above which an empty line would mend a note's cause.
-    std::vector<int> BlankLinesToAdd() { return std::move(blankAbove_); }
+    /// Nothing for a file with nothing to sort (a program, an include file): a blank line
+    /// added there would change a file that no sort puts in order.
+    std::vector<int> BlankLinesToAdd() {
+        return implementation_ > 0 && headers_ > 0 ? std::move(blankAbove_) : std::vector<int>{};
+    }
 
 private:
     void Note(int line, std::string text) {

@@ -72,12 +72,13 @@ TEST(BlankLineMend, AddsTheBlankLinesTheNotesAskForAndWrites) {
           "end."},
          {},
          {}},
-        // With no implementation section there is nothing to sort, and once "end." has its
-        // blank line nothing is lost either: the sort writes the lines as they stand.
-        {"NoImplementationLine",
-         {"procedure Zeta;", "begin", "end;", "", "// x", "end."},
-         {5},
-         {"procedure Zeta;", "begin", "end;", "", "// x", "", "end."}},
+        // With no implementation section, or no code unit in it, there is nothing to sort:
+        // a blank line added above "end." would change the file and order nothing.
+        {"NoImplementationLine", {"procedure Zeta;", "begin", "end;", "", "// x", "end."}, {}, {}},
+        {"NoCodeUnit",
+         {"unit U;", "", "interface", "", "implementation", "", "uses A;", "// x", "end."},
+         {},
+         {}},
     };
     for (const MendRow& row : rows) {
         SCOPED_TRACE(row.name);
