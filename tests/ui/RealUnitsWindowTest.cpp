@@ -159,7 +159,9 @@ private slots:
 
         // The window tells of as many warnings or notes as kelvane-sort prints.
         QCOMPARE(window.SpeedButton1->isHidden(), cli.findings == 0);
-        QCOMPARE(window.PopupMenu1->actions().size(), cli.findings);
+        // Warnings of a written file come after the choice of the safe Sort and a separator.
+        const bool safeChoice = Outcome(outcome) == Outcome::Written && cli.findings > 0;
+        QCOMPARE(window.PopupMenu1->actions().size(), cli.findings + (safeChoice ? 2 : 0));
 
         switch (Outcome(outcome)) {
         case Outcome::Written: {
