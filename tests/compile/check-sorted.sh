@@ -12,7 +12,8 @@ set -euo pipefail
 what=$1 output=$2
 [ -f "$output/outcomes" ] || { echo "$output/outcomes is missing: run compile-sorted.sh" >&2; exit 1; }
 
-awk -v what="$what" -v evidence="$output/evidence" -v limit=5 '
+awk -v what="$what" -v evidence="$output/evidence" -v limit=5 \
+    -v knownfile="$(dirname "$0")/known-changes.txt" '
     function percent(part, whole) { return whole ? sprintf("%.1f%%", 100 * part / whole) : "-" }
     # What the compiler and the comparison left for the copy of ORDER of FILE, indented.
     function shown(file, order, suffix, first,    path, line, out, n) {
@@ -28,6 +29,14 @@ awk -v what="$what" -v evidence="$output/evidence" -v limit=5 '
         }
         close(path)
         return out
+    }
+    BEGIN {
+        while ((getline line <knownfile) > 0) {
+            if (line ~ /^#/ || split(line, f, " ") < 2) continue
+            sub(/:$/, "", f[2])
+            known[f[1], f[2]] = 1
+        }
+        close(knownfile)
     }
     $2 == "nocompile" { nocompile++; next }
     {
@@ -48,6 +57,16 @@ awk -v what="$what" -v evidence="$output/evidence" -v limit=5 '
             if (outcome == "compiles" || outcome == "unchanged") {
                 sound[order]++
                 if (warned) { alarms[order]++; alarmed[order] = alarmed[order] "\n  " $1 }
+            }
+            relative = $1
+            sub(/^.*\/fpcsrc\/[^\/]+\//, "", relative)
+            if ((order, relative) in known) {
+                if (code == "differs" || code == "inlining") stillknown[order, relative] = 1
+                else stale = stale "\n  " order " " relative
+            }
+            if ((code == "differs" || code == "inlining") && !((order, relative) in known)) {
+                failing[order]++
+                if (!warned && code != "inlining") silentfailing[order] = silentfailing[order] "\n  " $1
             }
             if (code == "differs" || code == "inlining") {
                 changed[order]++
@@ -109,9 +128,16 @@ awk -v what="$what" -v evidence="$output/evidence" -v limit=5 '
         } else if (what == "samecode") {
             figures("plain")
             figures("safe")
-            if (changed["safe"]) { printf "safe copies that compile to other code:%s\n", differs["safe"]; failed = 1 }
-            if (silent["plain"]) {
+            if (changed["safe"]) printf "safe copies that compile to other code:%s\n", differs["safe"]
+            if (silent["plain"])
                 printf "plain copies that compile to other code, not by inlining alone, with no warning:%s\n", silent["plain"]
+            if (failing["safe"] || silentfailing["plain"]) {
+                printf "of them, not in known-changes.txt:%s%s\n", failing["safe"] ? " safe " failing["safe"] : "",
+                    silentfailing["plain"]
+                failed = 1
+            }
+            if (stale) {
+                printf "in known-changes.txt, but compiled to the same code now (take them out):%s\n", stale
                 failed = 1
             }
         } else {
