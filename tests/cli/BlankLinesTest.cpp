@@ -8,18 +8,11 @@ namespace kelvane {
 namespace {
 
 using test::KelvaneSortTest;
+using test::LfText;
 using test::Lines;
 using test::ProgramRun;
 using test::ReadBytes;
 using test::WriteBytes;
-
-std::string LfText(const Lines& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
 
 // Alpha's header has no blank line above, and the walk up from "end." stops at "// Beta".
 const Lines kRefused = {

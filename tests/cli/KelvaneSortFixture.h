@@ -15,6 +15,15 @@ namespace kelvane::test {
 
 using Lines = std::vector<std::string>;
 
+/// The lines, each followed by LF.
+inline std::string LfText(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
 /// What --check prints after the path of a unit whose code units are out of order.
 inline const std::string kNotInOrder =
     ": the code units are not in order by object, kind and name\n";

@@ -5,6 +5,7 @@ namespace kelvane {
 namespace {
 
 using test::KelvaneSortTest;
+using test::LfText;
 using test::Lines;
 using test::ProgramRun;
 using test::ReadBytes;
@@ -31,14 +32,6 @@ const Lines kCallsBelowSorted = {
     "",
     "end.",
 };
-
-std::string LfText(const Lines& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
 
 std::string Warning(const std::string& file) {
     return file + ":14: warning: \"Zeta\" would be used before it is declared: the sort puts "
