@@ -94,6 +94,7 @@ bool StructureReader::OpensType(Keyword keyword) {
 // A routine header from its keyword through its directives. A routine with a body counts
 // as open until the body's end.
 void StructureReader::ReadHeader(const Token& keyword) {
+    const Inside inside(inside_);
     const bool operatorHeader = keyword.Word == Keyword::Operator;
     Token name;
     if (Peek(0).Kind == TokenKind::Name && !operatorHeader) {
@@ -203,6 +204,7 @@ void StructureReader::ReadParameters() {
 
 // Takes tokens up to and including symbol, at the nesting of brackets where it starts.
 void StructureReader::SkipPast(char symbol) {
+    const Inside inside(inside_);
     int depth = 0;
     for (;;) {
         const Token token = Take();

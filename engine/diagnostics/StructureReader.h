@@ -122,6 +122,10 @@ private:
                 aheadAt_ = 0;
             }
         }
+        if (inside_ > 0 && token.Kind == TokenKind::Name && token.Column == 0 &&
+            (IsRoutineKeyword(token.Word) || token.Word == Keyword::Class)) {
+            sink_.HeaderInBlock(token); // taken up by a header or brackets left open above
+        }
         afterDot_ = token.AfterDot || previous_.Is('.');
         previousKeyword_ = previous_.Kind == TokenKind::Name ? previous_.Word : Keyword::None;
         previous_ = token;
@@ -145,6 +149,7 @@ private:
     // Takes tokens up to the bracket that closes the one just taken; every token but the
     // brackets goes to look, with its depth (1 directly inside).
     template <typename Look> void TakeBracketed(Look look) {
+        const Inside inside(inside_);
         int depth = 1;
         while (depth > 0) {
             const Token token = Take();
@@ -204,9 +209,19 @@ private:
     bool interfaceBody_ = false;      // the interface's uses clause or declarations have begun
     Keyword section_ = Keyword::None; // the declaration section being read
     bool midDeclaration_ = false;     // inside one declaration, before its ";"
-    bool memberNext_ = false;         // the next name in a record is a member's
-    bool methodNext_ = false;         // and that member is a method
-    Token method_;                    // the method whose directives are being read, if any
+    // Counts the headers and brackets being read; a header's keyword taken meanwhile belongs
+    // to text that runs on from above.
+    struct Inside {
+        explicit Inside(int& depth) : depth_(depth) { ++depth_; }
+        ~Inside() { --depth_; }
+        Inside(const Inside&) = delete;
+        Inside& operator=(const Inside&) = delete;
+        int& depth_;
+    };
+    int inside_ = 0;
+    bool memberNext_ = false; // the next name in a record is a member's
+    bool methodNext_ = false; // and that member is a method
+    Token method_;            // the method whose directives are being read, if any
     std::vector<Token> declarationNames_;
 };
 
