@@ -1,5 +1,6 @@
 #include "Diagnostics.h"
 #include "EngineError.h"
+#include "HazardsFound.h"
 #include "NameSet.h"
 #include "OrderCheck.h"
 #include "Regions.h"
@@ -15,10 +16,6 @@
 
 namespace kelvane::diagnostics {
 namespace {
-
-std::string LineNumber(int line) {
-    return std::to_string(line + 1);
-}
 
 // The sorted file of a layout, sorted again in memory: why that sort would not give the
 // same order, or null when it would.
@@ -56,6 +53,7 @@ public:
 
     std::vector<Diagnostic> Run() {
         Names();
+        Append(FindCaptures(source_, facts_, regions_));
         Conditionals();
         Routines();
         Comments();
@@ -81,6 +79,10 @@ private:
         return "the sort would put this line at sorted line " + LineNumber(regions_.SortedLine(a)) +
                " and line " + LineNumber(b) + " at sorted line " +
                LineNumber(regions_.SortedLine(b));
+    }
+    void Append(std::vector<Diagnostic> found) {
+        out_.insert(out_.end(), std::make_move_iterator(found.begin()),
+                    std::make_move_iterator(found.end()));
     }
     void Warn(int line, std::string text) {
         out_.push_back(

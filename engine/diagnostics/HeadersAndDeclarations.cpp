@@ -48,7 +48,7 @@ void StructureReader::ReadEnumeration() {
     });
 }
 
-bool StructureReader::OpensType(Keyword keyword) {
+bool StructureReader::OpensType(Keyword keyword, Members members) {
     switch (keyword) {
     case Keyword::Record:
         return true;
@@ -85,10 +85,15 @@ bool StructureReader::OpensType(Keyword keyword) {
     const Keyword nextKeyword = next.Kind == TokenKind::Name ? next.Word : Keyword::None;
     // An interface type's body may begin with a method at once; only "class" also prefixes
     // members.
-    return at > 0 || keyword != Keyword::Class ||
-           !(nextKeyword == Keyword::Of || IsRoutineKeyword(nextKeyword) ||
-             nextKeyword == Keyword::Var || nextKeyword == Keyword::Property ||
-             nextKeyword == Keyword::ThreadVar);
+    if (at > 0 || keyword != Keyword::Class) {
+        return true;
+    }
+    if (nextKeyword == Keyword::Of) {
+        return false;
+    }
+    return members == Members::CannotFollow ||
+           !(IsRoutineKeyword(nextKeyword) || nextKeyword == Keyword::Var ||
+             nextKeyword == Keyword::Property || nextKeyword == Keyword::ThreadVar);
 }
 
 // A routine header from its keyword through its directives. A routine with a body counts

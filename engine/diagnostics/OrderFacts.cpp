@@ -59,8 +59,10 @@ WatchedNames NamesToWatch(const LineList& source, const UnitFacts& facts) {
 // Every use of a watched name that no parameter or local declaration hides.
 class UseRecorder : public StructureSink {
 public:
-    UseRecorder(const WatchedNames& watched, std::vector<UnitFacts::Use>& uses)
-        : watched_(watched), uses_(uses) {}
+    enum class InSkippedBranches { Keep, Leave };
+    UseRecorder(const WatchedNames& watched, std::vector<UnitFacts::Use>& uses,
+                InSkippedBranches skipped)
+        : watched_(watched), uses_(uses), skipped_(skipped) {}
 
     void Used(const Token& name) override {
         const std::uint64_t hash = NameHash(name.Text);
@@ -73,7 +75,7 @@ public:
     // both, the code unit stays on its side of the others either way.
     void Skipped(const Token& name) override {
         const std::uint64_t hash = NameHash(name.Text);
-        if (watched_.Contains(hash)) {
+        if (skipped_ == InSkippedBranches::Keep && watched_.Contains(hash)) {
             uses_.push_back({hash, name.Line});
             mentions_.push_back({hash, name.Line, name.Column, static_cast<int>(name.Text.size())});
         }
@@ -89,7 +91,7 @@ public:
     void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
     void RoutineEnds(const Token& /*end*/) override { locals_.clear(); }
     void Section(const Token& /*keyword*/) override { locals_.clear(); }
-    const std::uint64_t* UseFilter() const override { return watched_.Shapes(); }
+    NameFilter UseFilter() override { return {watched_.Shapes(), nullptr}; }
 
     void Declared(const Token& /*name*/) override {}
     void RoutineDeclared(const Token& /*name*/) override {}
@@ -101,6 +103,7 @@ public:
 private:
     const WatchedNames& watched_;
     std::vector<UnitFacts::Use>& uses_;
+    InSkippedBranches skipped_;
     std::vector<UnitFacts::Declaration> mentions_;
     std::vector<std::uint64_t> locals_;
 };
@@ -120,12 +123,25 @@ UnitFacts ReadOrderFacts(const LineList& source) {
         }
     }
     facts.Uses.clear();
-    UseRecorder recorder(watched, facts.Uses);
+    UseRecorder recorder(watched, facts.Uses, UseRecorder::InSkippedBranches::Keep);
     PascalTokens tokens(source, 0, source.Count());
     ReadUnitStructure(tokens, recorder);
     facts.Declarations.insert(facts.Declarations.end(), recorder.Mentions().begin(),
                               recorder.Mentions().end());
     return facts;
+}
+
+std::vector<UnitFacts::Use> ReadUsesOf(const LineList& source,
+                                       const std::vector<UnitFacts::Declaration>& names) {
+    WatchedNames watched;
+    for (const UnitFacts::Declaration& name : names) {
+        watched.Insert(source, name);
+    }
+    std::vector<UnitFacts::Use> uses;
+    UseRecorder recorder(watched, uses, UseRecorder::InSkippedBranches::Leave);
+    PascalTokens tokens(source, 0, source.Count());
+    ReadUnitStructure(tokens, recorder);
+    return uses;
 }
 
 } // namespace kelvane::diagnostics

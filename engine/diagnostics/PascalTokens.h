@@ -38,6 +38,25 @@ inline std::size_t NameShape(std::string_view name) {
 }
 constexpr std::size_t kNameShapes = 1024;
 
+/// The names NextInCode stops at, and where it notes those it passes over, both as
+/// NameShape bits: a filter the caller owns and may change as reading goes on. Null Wanted
+/// stops at every name; null Passed notes none.
+struct NameFilter {
+    const std::uint64_t* Wanted = nullptr;
+    std::uint64_t* Passed = nullptr;
+};
+
+/// Sets a name's NameShape bit in shapes.
+inline void NoteShape(std::uint64_t* shapes, std::string_view name) {
+    const std::size_t shape = NameShape(name);
+    shapes[shape / 64] |= std::uint64_t{1} << (shape % 64);
+}
+/// Whether a name's NameShape bit is set in shapes.
+inline bool HasShape(const std::uint64_t* shapes, std::string_view name) {
+    const std::size_t shape = NameShape(name);
+    return (shapes[shape / 64] >> (shape % 64) & 1) != 0;
+}
+
 /// Reads the tokens of lines [first, end) of a list, in order, on the bytes as they are.
 /// Comments run across lines; a string ends at its line's end.
 class PascalTokens {
@@ -46,9 +65,9 @@ public:
     /// The next token; kind End once the lines are used up.
     Token Next();
     /// The next token that matters inside a routine's statements: a directive, a keyword that
-    /// opens or closes a block or starts a header, or a name whose NameShape is set in
-    /// shapes (every name when shapes is null). Everything between is passed over at once.
-    Token NextInCode(const std::uint64_t* shapes);
+    /// opens or closes a block or starts a header, or a name the filter wants. Everything
+    /// between is passed over at once, its names noted in the filter.
+    Token NextInCode(const NameFilter& filter);
     /// Comments, and strings over lines, that open on one line and close on another, as
     /// {open line, close line}; an unclosed one closes on the last line.
     const std::vector<std::pair<int, int>>& LongComments() const { return longComments_; }
@@ -64,6 +83,9 @@ private:
     std::size_t MultiLineQuotes(std::size_t start) const;
     Token MultiLineTextAt(std::size_t start, std::size_t quotes);
     Token SymbolAt(std::size_t start);
+    // NextInCode along the current line: true with the token it stops at, false once the
+    // line, or the lines a string or comment ran over, are used up.
+    bool CodeTokenOnLine(const NameFilter& filter, Token& token);
     // A name at start that NextInCode stops at.
     Token CodeNameAt(std::size_t start, std::size_t end);
     static int Col(std::size_t at) { return static_cast<int>(at); }

@@ -45,91 +45,100 @@ constexpr std::array<std::uint32_t, 16> kCodeKeywordStarts = [] {
 }();
 
 [[gnu::always_inline]] inline bool MatterInCode(std::string_view name,
-                                                const std::uint64_t* shapes) {
+                                                const std::uint64_t* wanted) {
     if (name.size() < kCodeKeywordStarts.size() &&
         (kCodeKeywordStarts[name.size()] >> (name[0] & 31) & 1) != 0 &&
         KeywordOf(name) != Keyword::None) {
         return true;
     }
-    const std::size_t shape = NameShape(name);
-    return shapes == nullptr || (shapes[shape / 64] >> (shape % 64) & 1) != 0;
+    return wanted == nullptr || HasShape(wanted, name);
 }
 
 } // namespace
 
-Token PascalTokens::NextInCode(const std::uint64_t* shapes) {
+Token PascalTokens::NextInCode(const NameFilter& filter) {
     for (;;) {
         while (pos_ >= text_.size()) {
             if (!NextLine()) {
                 return Token{{}, line_, 0, TokenKind::End, 0, 0, Keyword::None};
             }
         }
-        const char* const data = text_.data();
-        const std::size_t size = text_.size();
-        const int line = line_; // a string over lines moves reading on to a later line
-        std::size_t at = pos_ == 0 ? LeadingSpaces(text_) : pos_; // most lines are indented
-        while (at < size) {
-            const ByteClass kind = kClasses[static_cast<unsigned char>(data[at])];
-            // Names first and single bytes next, by how often they come; a switch costs an
-            // indirect jump on every byte.
-            if (kind == kName) {
-                const std::size_t start = at++;
-                while (at < size && IsNameByte(data[at])) {
-                    ++at;
-                }
-                if (MatterInCode(text_.substr(start, at - start), shapes)) {
-                    pos_ = at;
-                    return CodeNameAt(start, at);
-                }
-                continue;
-            }
-            if (kind <= kSpace) {
+        Token token;
+        if (CodeTokenOnLine(filter, token)) {
+            return token;
+        }
+    }
+}
+
+bool PascalTokens::CodeTokenOnLine(const NameFilter& filter, Token& token) {
+    const char* const data = text_.data();
+    const std::size_t size = text_.size();
+    const int line = line_; // a string over lines moves reading on to a later line
+    std::size_t at = pos_ == 0 ? LeadingSpaces(text_) : pos_; // most lines are indented
+    while (at < size) {
+        const ByteClass kind = kClasses[static_cast<unsigned char>(data[at])];
+        // Names first and single bytes next, by how often they come; a switch costs an
+        // indirect jump on every byte.
+        if (kind == kName) {
+            const std::size_t start = at++;
+            while (at < size && IsNameByte(data[at])) {
                 ++at;
-                continue;
             }
-            switch (kind) {
-            case kNumber:
-                for (++at; at < size && (IsNameByte(data[at]) || data[at] == '$'); ++at) {
-                }
-                continue;
-            case kQuote:
+            const std::string_view name = text_.substr(start, at - start);
+            if (MatterInCode(name, filter.Wanted)) {
                 pos_ = at;
-                TextAt(at);
-                if (line_ != line) {
-                    break;
-                }
-                at = pos_;
-                continue;
-            default: // kSpecial
-                if (data[at] == '(' && (at + 1 >= size || data[at + 1] != '*')) {
-                    ++at; // most often a call's arguments
-                    continue;
-                }
-                break;
+                token = CodeNameAt(start, at);
+                return true;
             }
+            if (filter.Passed != nullptr) {
+                NoteShape(filter.Passed, name);
+            }
+            continue;
+        }
+        if (kind <= kSpace) {
+            ++at;
+            continue;
+        }
+        switch (kind) {
+        case kNumber:
+            for (++at; at < size && (IsNameByte(data[at]) || data[at] == '$'); ++at) {
+            }
+            continue;
+        case kQuote:
+            pos_ = at;
+            TextAt(at);
             if (line_ != line) {
                 break;
             }
-            // A comment, a directive, "(" or "/" alone, or "&" before a name: as Next reads them.
-            pos_ = at;
-            const char c = data[at];
-            const char next = at + 1 < size ? data[at + 1] : '\0';
-            if ((c == '{' || (c == '(' && next == '*')) || (c == '/' && next == '/') ||
-                (c == '&' && IsNameStart(next))) {
-                // Next may run on over lines; the outer loop takes up where it stops.
-                const Token token = Next();
-                if (token.Kind == TokenKind::Directive || token.Kind == TokenKind::End ||
-                    (token.Kind == TokenKind::Name && MatterInCode(token.Text, shapes))) {
-                    return token;
-                }
-                break;
+            at = pos_;
+            continue;
+        default: // kSpecial
+            if (data[at] == '(' && (at + 1 >= size || data[at + 1] != '*')) {
+                ++at; // most often a call's arguments
+                continue;
             }
-            ++at;
+            break;
         }
-        if (at >= size && line_ == line) {
-            pos_ = at;
+        if (line_ != line) {
+            break;
         }
+        // A comment, a directive, "(" or "/" alone, or "&" before a name: as Next reads them.
+        pos_ = at;
+        const char c = data[at];
+        const char next = at + 1 < size ? data[at + 1] : '\0';
+        if ((c == '{' || (c == '(' && next == '*')) || (c == '/' && next == '/') ||
+            (c == '&' && IsNameStart(next))) {
+            // Next may run on over lines; NextInCode takes up where it stops.
+            token = Next();
+            return token.Kind == TokenKind::Directive || token.Kind == TokenKind::End ||
+                   (token.Kind == TokenKind::Name && MatterInCode(token.Text, filter.Wanted));
+        }
+        ++at;
     }
+    if (at >= size && line_ == line) {
+        pos_ = at;
+    }
+    return false;
 }
 
 Token PascalTokens::CodeNameAt(std::size_t start, std::size_t end) {

@@ -181,7 +181,10 @@ private:
             sink_.UsedAfterDot(name);
         }
     }
-    bool OpensType(Keyword keyword);
+    // Where a member may follow, "class" before a routine or a field section prefixes that
+    // member; in a declaration after "=" it is always a type.
+    enum class Members { MayFollow, CannotFollow };
+    bool OpensType(Keyword keyword, Members members);
     void Push(Block block) { stack_.push_back(block); }
     void Pop(const Token& end);
     void StartSection(const Token& keyword) {
@@ -194,7 +197,7 @@ private:
 
     PascalTokens& tokens_;
     StructureSink& sink_;
-    const std::uint64_t* useFilter_;
+    NameFilter useFilter_;
     std::vector<Token> ahead_; // looked at before their turn, from aheadAt_ on
     std::size_t aheadAt_ = 0;
     Token previous_;

@@ -48,8 +48,10 @@ public:
         }
         facts_.Declarations.push_back(
             {hash, name.Line, name.Column, static_cast<int>(name.Text.size())});
-        const std::size_t key = NameShape(name.Text);
-        shapes_[key / 64] |= std::uint64_t{1} << (key % 64);
+        if (HasShape(passed_.data(), name.Text)) {
+            facts_.PerhapsUsedAbove.push_back(hash);
+        }
+        NoteShape(shapes_.data(), name.Text);
         declared_.Insert(hash);
     }
     void RoutineDeclared(const Token& name) override {
@@ -66,10 +68,10 @@ public:
     void Member(const Token& name) override { members_.Insert(NameHash(name.Text)); }
     void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
     void Used(const Token& name) override {
+        NoteShape(passed_.data(), name.Text);
         // Most names are never declared below the implementation keyword; their length and
         // first letter mostly tell so at once, before any hashing.
-        const std::size_t key = NameShape(name.Text);
-        if ((shapes_[key / 64] >> (key % 64) & 1) != 0) {
+        if (HasShape(shapes_.data(), name.Text)) {
             MaybeRecordUse(name);
         }
     }
@@ -104,12 +106,16 @@ public:
         implementation_ = true;
     }
     void InterfaceBody() override { interfaceBody_ = true; }
-    const std::uint64_t* UseFilter() const override { return shapes_.data(); }
-    // A block still open at the end stops the compile, or takes in what follows it.
+    NameFilter UseFilter() override { return {shapes_.data(), passed_.data()}; }
     void Finish() {
+        // A block still open at the end stops the compile, or takes in what follows it.
         for (const UnitFacts::Conditional& block : open_) {
             facts_.StateDirectives.push_back(block.Open);
         }
+        // A member's name used inside its methods means the member wherever the unit's own
+        // declaration stands.
+        std::erase_if(facts_.PerhapsUsedAbove,
+                      [this](std::uint64_t hash) { return members_.Contains(hash); });
     }
 
 private:
@@ -125,7 +131,8 @@ private:
     bool implementation_ = false;
     bool interfaceIncludes_ = false; // the interface includes another file
     bool interfaceBody_ = false;
-    std::array<std::uint64_t, kNameShapes / 64> shapes_{}; // ShapeOf each declared name, as bits
+    std::array<std::uint64_t, kNameShapes / 64> shapes_{}; // NameShape of each declared name
+    std::array<std::uint64_t, kNameShapes / 64> passed_{}; // and of each name read so far
     NameSet declared_;
     NameSet interface_;
     NameSet members_;

@@ -59,6 +59,9 @@ struct UnitFacts {
     /// Names declared above the implementation keyword outside conditional blocks, once
     /// for each declaration.
     std::vector<std::uint64_t> InterfaceDeclarations;
+    /// Names of Declarations that some name of the same NameShape was read above, and that
+    /// no record or class has as a member: only these can have a use above a declaration.
+    std::vector<std::uint64_t> PerhapsUsedAbove;
 };
 
 /// Reads the facts in one pass over the text, comments and strings skipped, names
@@ -71,5 +74,11 @@ UnitFacts ReadUnitFacts(const LineList& source);
 /// given more declarations there than above it, as overloads), or an inline routine. A
 /// member of the same name does not hide such a use. Reads the text twice.
 UnitFacts ReadOrderFacts(const LineList& source);
+
+/// Every use of the names of these declarations, above them too, that no parameter or local
+/// declaration hides; names in conditional branches that are not read are left out. Reads
+/// the text once more, passing over other names.
+std::vector<UnitFacts::Use> ReadUsesOf(const LineList& source,
+                                       const std::vector<UnitFacts::Declaration>& names);
 
 } // namespace kelvane::diagnostics

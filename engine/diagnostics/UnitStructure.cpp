@@ -90,7 +90,7 @@ void StructureReader::CodeStep(const Token& token, Keyword keyword) {
 void StructureReader::RecordStep(const Token& token, Keyword keyword) {
     if (keyword == Keyword::End) {
         Pop(token);
-    } else if (OpensType(keyword)) {
+    } else if (OpensType(keyword, Members::MayFollow)) {
         Push(Block::Record);
     } else if (IsRoutineKeyword(keyword) || keyword == Keyword::Property) {
         memberNext_ = true;
@@ -116,7 +116,7 @@ void StructureReader::RecordStep(const Token& token, Keyword keyword) {
 
 void StructureReader::DeclarationStep(const Token& token, Keyword keyword) {
     if (midDeclaration_) {
-        if (OpensType(keyword)) {
+        if (OpensType(keyword, Members::CannotFollow)) {
             Push(Block::Record);
         } else if (keyword == Keyword::None || keyword == Keyword::Directive) {
             Use(token);

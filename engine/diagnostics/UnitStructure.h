@@ -39,10 +39,10 @@ public:
     /// A routine outside any other begins at its keyword, or ends at its final "end".
     virtual void RoutineBegins(const Token& keyword) = 0;
     virtual void RoutineEnds(const Token& end) = 0;
-    /// The names Used may be told of, as NameShape bits (PascalTokens.h); the others are
-    /// passed over inside statements. Null for every name. Asked once, before reading
-    /// begins: the bits may be set as it goes on.
-    virtual const std::uint64_t* UseFilter() const { return nullptr; }
+    /// The names Used may be told of, and where those passed over inside statements are
+    /// noted (PascalTokens.h); by default every name. Asked once, before reading begins:
+    /// the bits may be set as it goes on.
+    virtual NameFilter UseFilter() { return {}; }
     /// The interface's uses clause or first declaration: a file included from here on may
     /// declare anything the interface can.
     virtual void InterfaceBody() {}

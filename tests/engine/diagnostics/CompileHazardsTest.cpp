@@ -185,6 +185,86 @@ TEST(CompileHazards, NamesUsedAboveTheirDeclaration) {
     });
 }
 
+// A use above every declaration of its name in the unit reaches another today: what the
+// unit imports, or the interface's overload. A sort that puts the unit's own above it
+// changes what the use reaches, and the unit still compiles.
+TEST(CompileHazards, UsesThatADeclarationMovedAboveThemWouldReach) {
+    CheckRows({
+        {"ImportedRoutine",
+         UnitWith({"function Zeta: Integer;", "begin", "  Result := Max(1, 2);", "end;", "",
+                   "function Max(A, B: Integer): Integer;", "begin", "  Result := A;", "end;"}),
+         {Warning(10, 15,
+                  "\"Max\" here would reach the unit's own \"Max\" (line 14) instead of the "
+                  "one it reaches today: the sort puts this line at sorted line 16 and that "
+                  "declaration at sorted line 9")}},
+        {"OverloadOfTheInterface",
+         {"unit U;",
+          "",
+          "interface",
+          "",
+          "function Max(A, B: Integer): Integer;",
+          "",
+          "implementation",
+          "",
+          "function Zeta: Double;",
+          "begin",
+          "  Result := Max(1.5, 2);",
+          "end;",
+          "",
+          "function Max(A, B: Double): Double; overload;",
+          "begin",
+          "  Result := A;",
+          "end;",
+          "",
+          "function Max(A, B: Integer): Integer;",
+          "begin",
+          "  Result := A;",
+          "end;",
+          "",
+          "end."},
+         {Warning(10, 20,
+                  "\"Max\" here would reach the unit's own \"Max\" (line 14) instead of the "
+                  "one it reaches today: the sort puts this line at sorted line 21 and that "
+                  "declaration at sorted line 9")}},
+        {"ForwardDeclarationAboveTheUse",
+         UnitWith({"procedure Max; forward;", "", "procedure Zeta;", "begin", "  Max;", "end;", "",
+                   "procedure Max;", "begin", "end;"}),
+         {}},
+        {"MemberOfTheSameName",
+         {"unit U;",
+          "",
+          "interface",
+          "",
+          "type",
+          "  TFoo = class",
+          "    procedure Max;",
+          "    procedure Zeta;",
+          "  end;",
+          "",
+          "implementation",
+          "",
+          "procedure TFoo.Zeta;",
+          "begin",
+          "  Max;",
+          "end;",
+          "",
+          "procedure Max;",
+          "begin",
+          "end;",
+          "",
+          "procedure TFoo.Max;",
+          "begin",
+          "end;",
+          "",
+          "end."},
+         {}},
+        {"LocalOfTheSameName",
+         UnitWith({"procedure Zeta;", "var", "  Max: Integer;", "begin", "  Max := 1;", "end;", "",
+                   "function Max(A, B: Integer): Integer;", "begin", "  Result := A;", "end;"}),
+         {}},
+    });
+}
+
 TEST(CompileHazards, ConditionalBlocksSplitBetweenCodeUnits) {
     CheckRows({
         {"IfdefOpensInOneCodeUnitAndClosesInAnother",

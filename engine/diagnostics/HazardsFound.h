@@ -1,0 +1,23 @@
+#pragma once
+
+// The hazards of a sort that take more than a look at each fact, each in a file of its own;
+// the check in CompileHazards.cpp gathers them with the others.
+#include "Diagnostics.h"
+#include "Regions.h"
+#include "UnitFacts.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvane::diagnostics {
+
+/// A line number as the findings' texts show it: counted from 1.
+inline std::string LineNumber(int line) {
+    return std::to_string(line + 1);
+}
+
+/// Uses that reach something else today, and that the sort would hand to a declaration of
+/// the unit's own, which it puts above them. Reads the text again when a sort can do that.
+std::vector<Diagnostic> FindCaptures(const LineList& source, const UnitFacts& facts,
+                                     const Regions& regions);
+} // namespace kelvane::diagnostics
