@@ -20,4 +20,9 @@ inline std::string LineNumber(int line) {
 /// the unit's own, which it puts above them. Reads the text again when a sort can do that.
 std::vector<Diagnostic> FindCaptures(const LineList& source, const UnitFacts& facts,
                                      const Regions& regions);
+
+/// Directives that change how the code after them compiles, with code units that the sort
+/// moves across them.
+std::vector<Diagnostic> FindBarriersCrossed(const UnitFacts& facts, const Regions& regions);
+
 } // namespace kelvane::diagnostics

@@ -128,8 +128,8 @@ void SafeOrderBuilder::JoinUnits() {
 }
 
 void SafeOrderBuilder::PinUnits() {
-    for (const int line : facts_.StateDirectives) {
-        Pin(UnitAt(line));
+    for (const UnitFacts::StateDirective& directive : facts_.StateDirectives) {
+        Pin(UnitAt(directive.Line));
     }
     // Such a section runs to "end.": what follows it in the input is its own text. The
     // text rules know a section by its header, the reader by its keyword.

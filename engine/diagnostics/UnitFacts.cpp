@@ -110,8 +110,11 @@ public:
     void Finish() {
         // A block still open at the end stops the compile, or takes in what follows it.
         for (const UnitFacts::Conditional& block : open_) {
-            facts_.StateDirectives.push_back(block.Open);
+            facts_.StateDirectives.push_back({block.Open, block.Directive});
         }
+        std::stable_sort(facts_.StateDirectives.begin(), facts_.StateDirectives.end(),
+                         [](const UnitFacts::StateDirective& a,
+                            const UnitFacts::StateDirective& b) { return a.Line < b.Line; });
         // A member's name used inside its methods means the member wherever the unit's own
         // declaration stands.
         std::erase_if(facts_.PerhapsUsedAbove,
@@ -144,11 +147,11 @@ private:
 void FactsRecorder::Directive(const Token& directive) {
     switch (KindOfDirective(directive.Text)) {
     case DirectiveKind::Other:
-        facts_.StateDirectives.push_back(directive.Line);
+        facts_.StateDirectives.push_back({directive.Line, Shown(directive)});
         break;
     case DirectiveKind::Include:
         interfaceIncludes_ = interfaceIncludes_ || (interfaceBody_ && !implementation_);
-        facts_.StateDirectives.push_back(directive.Line);
+        facts_.StateDirectives.push_back({directive.Line, Shown(directive)});
         break;
     case DirectiveKind::Open:
         open_.push_back({Shown(directive), directive.Line, {}, -1});

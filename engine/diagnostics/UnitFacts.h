@@ -43,9 +43,13 @@ struct UnitFacts {
     std::vector<Conditional> Conditionals;     // closed ones, in the order they close
     std::vector<std::pair<int, std::string>> Sections; // "initialization", "finalization" or
                                                        // "begin" of a main block, lower case
-    /// Directives whose effect reaches the text after them: switches, defines, modes and
-    /// included files, and conditional blocks that never close.
-    std::vector<int> StateDirectives;
+    /// A directive whose effect reaches the text after it: a switch, define, mode or
+    /// included file, or a conditional block that never closes.
+    struct StateDirective {
+        int Line;
+        std::string Shown; // as written, "{$R-}" or "(*$MODE DELPHI*)"
+    };
+    std::vector<StateDirective> StateDirectives; // in line order
     /// Routines declared below the implementation keyword that a file included into the
     /// interface may declare too: not in Declarations.
     std::vector<Declaration> RoutinesPerhapsInInterface;

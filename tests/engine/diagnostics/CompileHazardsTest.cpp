@@ -265,6 +265,40 @@ TEST(CompileHazards, UsesThatADeclarationMovedAboveThemWouldReach) {
     });
 }
 
+// A directive applies to the code after it: a code unit moved across it compiles otherwise.
+TEST(CompileHazards, CodeUnitsMovedAcrossADirective) {
+    const auto around = [](std::vector<std::string> beta) {
+        std::vector<std::string> lines{"procedure Zeta;", "begin", "end;", ""};
+        lines.insert(lines.end(), beta.begin(), beta.end());
+        lines.insert(lines.end(), {"", "procedure Alpha;", "begin", "end;"});
+        return UnitWith(lines);
+    };
+    CheckRows({
+        {"Switch",
+         around({"{$R-}", "procedure Beta;", "begin", "end;"}),
+         {Warning(12, 12,
+                  "the directive {$R-} changes how the code after it compiles, and the sort "
+                  "moves code units across it: the one at line 9 would stand below it, at "
+                  "sorted line 18")}},
+        {"Define",
+         around({"{$DEFINE FAST}", "procedure Beta;", "begin", "end;"}),
+         {Warning(12, 12,
+                  "the directive {$DEFINE FAST} changes how the code after it compiles, and the "
+                  "sort moves code units across it: the one at line 9 would stand below it, at "
+                  "sorted line 18")}},
+        {"SettingsPushedAndPopped",
+         around({"{$PUSH}", "{$R-,Q-}", "procedure Beta;", "begin", "end;", "{$POP}"}),
+         {}},
+        {"SwitchSetBack", around({"{$R-}", "procedure Beta;", "begin", "end;", "{$R+}"}), {}},
+        {"SwitchSetAndNotBack",
+         around({"{$RANGECHECKS OFF}", "procedure Beta;", "begin", "end;", "{$Q+}"}),
+         {Warning(12, 12,
+                  "the directive {$RANGECHECKS OFF} changes how the code after it compiles, and "
+                  "the sort moves code units across it: the one at line 9 would stand below it, "
+                  "at sorted line 19")}},
+    });
+}
+
 TEST(CompileHazards, ConditionalBlocksSplitBetweenCodeUnits) {
     CheckRows({
         {"IfdefOpensInOneCodeUnitAndClosesInAnother",

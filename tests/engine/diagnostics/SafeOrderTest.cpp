@@ -322,9 +322,15 @@ TEST(SafeOrder, ConstructsOfBothDialects) {
                               {"", "procedure Beta;", "begin", "  Zeta;", "end;"});
         const LineList source = kelvane::test::LinesOf(UnitWith(implementation, {}));
         const std::vector<Diagnostic> plain = DiagnoseSort(source, "U.pas");
-        ASSERT_EQ(plain.size(), 1U);
-        EXPECT_EQ(plain.front().Line, source.Count() - 4);
-        EXPECT_EQ(plain.front().Text.rfind("\"Zeta\" would be used before it is declared", 0), 0U);
+        // Beside it, a file included in Mid is a directive that Zeta is moved across.
+        const bool directive = std::any_of(row.mid.begin(), row.mid.end(), [](const auto& line) {
+            return line.starts_with("{$I ");
+        });
+        ASSERT_EQ(plain.size(), directive ? 2U : 1U);
+        EXPECT_EQ(plain.back().Line, source.Count() - 4);
+        EXPECT_EQ(plain.back().Text.rfind("\"Zeta\" would be used before it is declared", 0), 0U);
+        EXPECT_EQ(plain.front().Text.rfind("the directive ", 0),
+                  directive ? 0U : std::string::npos);
         const std::vector<std::string> plainExpected = {"procedure Mid;", "procedure Zeta;",
                                                         "procedure Beta;"};
         CheckOrders(
