@@ -38,9 +38,29 @@ inline std::size_t NameShape(std::string_view name) {
 }
 constexpr std::size_t kNameShapes = 1024;
 
-/// The names NextInCode stops at, and where it notes those it passes over, both as
-/// NameShape bits: a filter the caller owns and may change as reading goes on. Null Wanted
-/// stops at every name; null Passed notes none.
+/// A finer shape for telling whether a name was read at all: its length, first letter and
+/// last byte, as a number below kReadShapes. Names that differ only in a number at their end
+/// mostly differ here.
+inline std::size_t ReadShape(std::string_view name) {
+    return (std::min<std::size_t>(name.size(), 31) << 11) |
+           ((static_cast<unsigned char>(name[0]) & 31) << 6) |
+           (static_cast<unsigned char>(name.back()) & 63);
+}
+constexpr std::size_t kReadShapes = 65536;
+/// Sets a name's ReadShape bit in read.
+inline void NoteRead(std::uint64_t* read, std::string_view name) {
+    const std::size_t shape = ReadShape(name);
+    read[shape / 64] |= std::uint64_t{1} << (shape % 64);
+}
+/// Whether a name's ReadShape bit is set in read.
+inline bool WasRead(const std::uint64_t* read, std::string_view name) {
+    const std::size_t shape = ReadShape(name);
+    return (read[shape / 64] >> (shape % 64) & 1) != 0;
+}
+
+/// The names NextInCode stops at, as NameShape bits, and where it notes those it passes
+/// over, as ReadShape bits: a filter the caller owns and may change as reading goes on.
+/// Null Wanted stops at every name; null Passed notes none.
 struct NameFilter {
     const std::uint64_t* Wanted = nullptr;
     std::uint64_t* Passed = nullptr;

@@ -56,21 +56,9 @@ constexpr std::array<std::uint32_t, 16> kCodeKeywordStarts = [] {
 
 } // namespace
 
-Token PascalTokens::NextInCode(const NameFilter& filter) {
-    for (;;) {
-        while (pos_ >= text_.size()) {
-            if (!NextLine()) {
-                return Token{{}, line_, 0, TokenKind::End, 0, 0, Keyword::None};
-            }
-        }
-        Token token;
-        if (CodeTokenOnLine(filter, token)) {
-            return token;
-        }
-    }
-}
-
-bool PascalTokens::CodeTokenOnLine(const NameFilter& filter, Token& token) {
+// Inlined into NextInCode: a call for every line costs several percent of the reading.
+[[gnu::always_inline]] inline bool PascalTokens::CodeTokenOnLine(const NameFilter& filter,
+                                                                 Token& token) {
     const char* const data = text_.data();
     const std::size_t size = text_.size();
     const int line = line_; // a string over lines moves reading on to a later line
@@ -91,7 +79,7 @@ bool PascalTokens::CodeTokenOnLine(const NameFilter& filter, Token& token) {
                 return true;
             }
             if (filter.Passed != nullptr) {
-                NoteShape(filter.Passed, name);
+                NoteRead(filter.Passed, name);
             }
             continue;
         }
@@ -139,6 +127,20 @@ bool PascalTokens::CodeTokenOnLine(const NameFilter& filter, Token& token) {
         pos_ = at;
     }
     return false;
+}
+
+Token PascalTokens::NextInCode(const NameFilter& filter) {
+    for (;;) {
+        while (pos_ >= text_.size()) {
+            if (!NextLine()) {
+                return Token{{}, line_, 0, TokenKind::End, 0, 0, Keyword::None};
+            }
+        }
+        Token token;
+        if (CodeTokenOnLine(filter, token)) {
+            return token;
+        }
+    }
 }
 
 Token PascalTokens::CodeNameAt(std::size_t start, std::size_t end) {

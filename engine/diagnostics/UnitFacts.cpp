@@ -48,7 +48,7 @@ public:
         }
         facts_.Declarations.push_back(
             {hash, name.Line, name.Column, static_cast<int>(name.Text.size())});
-        if (HasShape(passed_.data(), name.Text)) {
+        if (WasRead(passed_.data(), name.Text)) {
             facts_.PerhapsUsedAbove.push_back(hash);
         }
         NoteShape(shapes_.data(), name.Text);
@@ -68,7 +68,7 @@ public:
     void Member(const Token& name) override { members_.Insert(NameHash(name.Text)); }
     void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
     void Used(const Token& name) override {
-        NoteShape(passed_.data(), name.Text);
+        NoteRead(passed_.data(), name.Text);
         // Most names are never declared below the implementation keyword; their length and
         // first letter mostly tell so at once, before any hashing.
         if (HasShape(shapes_.data(), name.Text)) {
@@ -135,7 +135,7 @@ private:
     bool interfaceIncludes_ = false; // the interface includes another file
     bool interfaceBody_ = false;
     std::array<std::uint64_t, kNameShapes / 64> shapes_{}; // NameShape of each declared name
-    std::array<std::uint64_t, kNameShapes / 64> passed_{}; // and of each name read so far
+    std::array<std::uint64_t, kReadShapes / 64> passed_{}; // ReadShape of each name read so far
     NameSet declared_;
     NameSet interface_;
     NameSet members_;

@@ -63,7 +63,7 @@ struct UnitFacts {
     /// Names declared above the implementation keyword outside conditional blocks, once
     /// for each declaration.
     std::vector<std::uint64_t> InterfaceDeclarations;
-    /// Names of Declarations that some name of the same NameShape was read above, and that
+    /// Names of Declarations that some name of the same ReadShape was read above, and that
     /// no record or class has as a member: only these can have a use above a declaration.
     std::vector<std::uint64_t> PerhapsUsedAbove;
 };
