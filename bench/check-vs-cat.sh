@@ -4,7 +4,8 @@
 #   bench/check-vs-cat.sh [BUILD_DIR] [KELVANE_SORT]
 # BUILD_DIR defaults to build/default; KELVANE_SORT, when given, is timed in a third column
 # beside the built one (a baseline build, say). Environment: ROUNDS (default 5), ROOTS
-# (default "/usr/share/fpcsrc /usr/lib/lazarus").
+# (default "/usr/share/fpcsrc /usr/lib/lazarus"), CHECK_OPTIONS (more options for both
+# sorters, such as --safe).
 # Goal: --check within 2x cat's wall time (median of the per-round ratios).
 # Exit status 0 when the goal holds, 1 when it does not, 2 when something failed.
 set -euo pipefail
@@ -42,7 +43,8 @@ elapsed_us() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 run_cat() { xargs -0 cat <"$work/files"; }
-run_check() { xargs -0 "$1" --check -j 2 <"$work/files"; }
+# shellcheck disable=SC2086
+run_check() { xargs -0 "$1" --check ${CHECK_OPTIONS:-} -j 2 <"$work/files"; }
 
 # One untimed run of each warms the page cache.
 elapsed_us run_cat >/dev/null

@@ -7,12 +7,15 @@
 // - the layout assembly keeps is the one its placed index entries hold;
 // - the causes of a refusal can be asked for on any text, written or not;
 // - a sort in the order that keeps what the compiler sees leaves no hazard in its layout,
-//   and its text sorts again in that order to the same bytes.
+//   and its text sorts again in that order to the same bytes;
+// - the facts of that order read once, where the first reading finds every use, are those
+//   read twice.
 #include "DiagnoseSort.h"
 #include "SafeOrder.h"
 #include "Sorting.h"
 #include "UnitFacts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +64,19 @@ void CheckSafeOrder(std::string_view bytes) {
             "a safe sort of a safe copy writes the same bytes");
 }
 
+bool SameOrderFacts(const UnitFacts& a, const UnitFacts& b) {
+    const auto sameUse = [](const UnitFacts::Use& x, const UnitFacts::Use& y) {
+        return x.Hash == y.Hash && x.Line == y.Line;
+    };
+    const auto sameDeclaration = [](const UnitFacts::Declaration& x,
+                                    const UnitFacts::Declaration& y) {
+        return x.Hash == y.Hash && x.Line == y.Line && x.Column == y.Column && x.Length == y.Length;
+    };
+    return std::equal(a.Uses.begin(), a.Uses.end(), b.Uses.begin(), b.Uses.end(), sameUse) &&
+           std::equal(a.Declarations.begin(), a.Declarations.end(), b.Declarations.begin(),
+                      b.Declarations.end(), sameDeclaration);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "facts read beforehand give the same hazards");
     }
     RequireLinesExist(ExplainRefusal(source), source.Count());
+    Require(SameOrderFacts(ReadOrderFacts(source), ReadOrderFactsTwice(source)),
+            "the order's facts read once are those read twice");
     CheckSafeOrder(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

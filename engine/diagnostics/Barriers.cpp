@@ -1,5 +1,7 @@
 #include "HazardsFound.h"
+#include "PascalTokens.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -23,11 +25,17 @@ void SkipSpaces(std::string_view text, std::size_t& at) {
     }
 }
 
-// The words of a directive as shown, between "{$" or "(*$" and its close.
-std::string_view WordsOf(std::string_view shown) {
-    shown.remove_prefix(shown.starts_with("{$") ? 2 : 3);
-    shown.remove_suffix(shown.ends_with("}") ? 1 : 2);
-    return shown;
+// A directive's words, between "{$" or "(*$" and its close, and whether braces hold them.
+struct DirectiveWords {
+    std::string_view Words;
+    bool Braces;
+};
+DirectiveWords WordsOf(const LineList& source, const UnitFacts::StateDirective& directive) {
+    const std::string_view line = source.View(directive.Line);
+    const auto column = static_cast<std::size_t>(directive.Column);
+    const bool braces = column >= 2 && line[column - 2] == '{';
+    const std::string_view words = line.substr(std::min(column, line.size()));
+    return {words.substr(0, braces ? words.find('}') : words.find("*)")), braces};
 }
 
 // The switches that one code unit's directives set, each with the settings given it.
@@ -75,12 +83,13 @@ private:
 // A code unit that pushes the settings and pops them, or sets a switch and sets it back,
 // leaves the code after it as it found it, wherever it stands; so does one whose switches
 // only turn the compiler's messages off or on.
-bool LeavesTheSettingsAsFound(const std::vector<UnitFacts::StateDirective>& directives,
+bool LeavesTheSettingsAsFound(const LineList& source,
+                              const std::vector<UnitFacts::StateDirective>& directives,
                               std::size_t first, std::size_t end) {
     int pushed = 0;
     SwitchSettings switches;
     for (std::size_t i = first; i < end; ++i) {
-        const std::string_view words = WordsOf(directives[i].Shown);
+        const std::string_view words = WordsOf(source, directives[i]).Words;
         std::size_t at = 0;
         const std::string word = UpperWord(words, at);
         if (word == "WARNINGS" || word == "HINTS" || word == "NOTES" || word == "WARN") {
@@ -127,19 +136,17 @@ struct FarthestMoved {
 // The compiler reads a unit from the top: a switch, a define or an included file applies to
 // the code after it, so a code unit moved across it is compiled otherwise, and the sorted
 // unit may still compile.
-std::vector<Diagnostic> FindBarriersCrossed(const UnitFacts& facts, const Regions& regions) {
+std::vector<Diagnostic> FindBarriersCrossed(const LineList& source, const UnitFacts& facts,
+                                            const Regions& regions) {
     std::vector<Diagnostic> out;
     const std::vector<UnitFacts::StateDirective>& directives = facts.StateDirectives;
     std::unique_ptr<FarthestMoved> moved;
-    for (std::size_t first = 0; first < directives.size();) {
+    for (std::size_t first = 0, end = 0; first < directives.size(); first = end) {
         const int region = regions.At(directives[first].Line);
-        std::size_t end = first + 1;
-        while (end < directives.size() && regions.At(directives[end].Line) == region) {
-            ++end;
+        for (end = first + 1; end < directives.size() && regions.At(directives[end].Line) == region;
+             ++end) {
         }
-        if (region < 0 || region >= regions.Count() ||
-            LeavesTheSettingsAsFound(directives, first, end)) {
-            first = end;
+        if (region < 0 || region >= regions.Count()) {
             continue;
         }
         if (!moved) {
@@ -149,19 +156,18 @@ std::vector<Diagnostic> FindBarriersCrossed(const UnitFacts& facts, const Region
         const int below = moved->highestBelow[static_cast<std::size_t>(region)];
         const bool downwards = above >= 0 && regions.Rank(above) > regions.Rank(region);
         const bool upwards = below >= 0 && regions.Rank(below) < regions.Rank(region);
-        if (downwards || upwards) {
-            const int across = downwards ? above : below;
-            const int line = regions.FirstLine(across);
-            out.push_back(Diagnostic{
-                Severity::Warning, directives[first].Line,
-                regions.SortedLine(directives[first].Line),
-                "the directive " + directives[first].Shown +
-                    " changes how the code after it compiles, and the sort moves code units "
-                    "across it: the one at line " +
-                    LineNumber(line) + " would stand " + (downwards ? "below" : "above") +
-                    " it, at sorted line " + LineNumber(regions.SortedLine(line))});
+        if ((!downwards && !upwards) || LeavesTheSettingsAsFound(source, directives, first, end)) {
+            continue;
         }
-        first = end;
+        const int line = regions.FirstLine(downwards ? above : below);
+        const DirectiveWords words = WordsOf(source, directives[first]);
+        out.push_back(Diagnostic{
+            Severity::Warning, directives[first].Line, regions.SortedLine(directives[first].Line),
+            "the directive " + ShownDirective(words.Words, words.Braces) +
+                " changes how the code after it compiles, and the sort "
+                "moves code units across it: the one at line " +
+                LineNumber(line) + " would stand " + (downwards ? "below" : "above") +
+                " it, at sorted line " + LineNumber(regions.SortedLine(line))});
     }
     return out;
 }

@@ -54,7 +54,7 @@ public:
     std::vector<Diagnostic> Run() {
         Names();
         Append(FindCaptures(source_, facts_, regions_));
-        Append(FindBarriersCrossed(facts_, regions_));
+        Append(FindBarriersCrossed(source_, facts_, regions_));
         Conditionals();
         Routines();
         Comments();

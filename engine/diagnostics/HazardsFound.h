@@ -23,6 +23,7 @@ std::vector<Diagnostic> FindCaptures(const LineList& source, const UnitFacts& fa
 
 /// Directives that change how the code after them compiles, with code units that the sort
 /// moves across them.
-std::vector<Diagnostic> FindBarriersCrossed(const UnitFacts& facts, const Regions& regions);
+std::vector<Diagnostic> FindBarriersCrossed(const LineList& source, const UnitFacts& facts,
+                                            const Regions& regions);
 
 } // namespace kelvane::diagnostics

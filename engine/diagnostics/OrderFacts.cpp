@@ -108,10 +108,31 @@ private:
     std::vector<std::uint64_t> locals_;
 };
 
-} // namespace
+// The first reading records the uses below a declaration of each name declared below the
+// implementation keyword and not above it, that no member shares. They are all the uses an
+// order must keep when no name was read above its declaration, none was hidden from it, no
+// routine is inline or perhaps declared by a file the interface includes, and no name the
+// interface declares has more declarations below it than there (an overload there alone).
+bool FirstReadingFoundEveryUse(const UnitFacts& facts) {
+    if (facts.UsesLeftOut || !facts.PerhapsUsedAbove.empty() || !facts.InlineRoutines.empty() ||
+        !facts.RoutinesPerhapsInInterface.empty()) {
+        return false;
+    }
+    std::unordered_map<std::uint64_t, int> balance;
+    for (const std::uint64_t hash : facts.InterfaceDeclarations) {
+        --balance[hash];
+    }
+    for (const UnitFacts::Declaration& declaration : facts.Declarations) {
+        if (const auto at = balance.find(declaration.Hash);
+            at != balance.end() && ++at->second > 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
-UnitFacts ReadOrderFacts(const LineList& source) {
-    UnitFacts facts = ReadUnitFacts(source);
+// The facts of the first reading, with the uses an order must keep from a second.
+UnitFacts WithEveryUse(const LineList& source, UnitFacts facts) {
     // Whether the interface declares them or not, keeping their uses in place is safe.
     facts.Declarations.insert(facts.Declarations.end(), facts.RoutinesPerhapsInInterface.begin(),
                               facts.RoutinesPerhapsInInterface.end());
@@ -129,6 +150,17 @@ UnitFacts ReadOrderFacts(const LineList& source) {
     facts.Declarations.insert(facts.Declarations.end(), recorder.Mentions().begin(),
                               recorder.Mentions().end());
     return facts;
+}
+
+} // namespace
+
+UnitFacts ReadOrderFacts(const LineList& source) {
+    UnitFacts facts = ReadUnitFacts(source);
+    return FirstReadingFoundEveryUse(facts) ? facts : WithEveryUse(source, std::move(facts));
+}
+
+UnitFacts ReadOrderFactsTwice(const LineList& source) {
+    return WithEveryUse(source, ReadUnitFacts(source));
 }
 
 std::vector<UnitFacts::Use> ReadUsesOf(const LineList& source,

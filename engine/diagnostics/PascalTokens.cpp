@@ -43,6 +43,15 @@ std::uint64_t HashName(std::string_view line, std::size_t start, std::size_t len
 
 } // namespace
 
+std::string ShownDirective(std::string_view words, bool braces) {
+    constexpr std::size_t kLongest = 40;
+    while (!words.empty() && static_cast<unsigned char>(words.back()) <= ' ') {
+        words.remove_suffix(1);
+    }
+    return (braces ? "{$" : "(*$") + std::string(words.substr(0, kLongest)) +
+           (words.size() > kLongest ? "..." : "") + (braces ? "}" : "*)");
+}
+
 std::uint64_t NameHash(std::string_view name) {
     return HashName(name, 0, name.size());
 }

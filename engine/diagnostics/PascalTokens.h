@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ struct Token {
 
     bool Is(char symbol) const { return Kind == TokenKind::Symbol && Symbol == symbol && !Symbol2; }
 };
+
+/// A directive as it was written, from its words after "$", shortened to fit a message:
+/// "{$R-}" in braces, "(*$R-*)" otherwise.
+std::string ShownDirective(std::string_view words, bool braces);
 
 /// A name's hash, the same for any letter case.
 std::uint64_t NameHash(std::string_view name);

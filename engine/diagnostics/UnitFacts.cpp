@@ -19,18 +19,6 @@ std::string Lowered(std::string_view word) {
     return lowered;
 }
 
-// A directive as it was written, shortened to fit a message.
-std::string Shown(const Token& token) {
-    constexpr std::size_t kLongest = 40;
-    std::string_view words = token.Text;
-    while (!words.empty() && static_cast<unsigned char>(words.back()) <= ' ') {
-        words.remove_suffix(1);
-    }
-    const bool braces = token.Symbol == '{';
-    return (braces ? "{$" : "(*$") + std::string(words.substr(0, kLongest)) +
-           (words.size() > kLongest ? "..." : "") + (braces ? "}" : "*)");
-}
-
 class FactsRecorder : public StructureSink {
 public:
     explicit FactsRecorder(UnitFacts& facts) : facts_(facts) {}
@@ -110,16 +98,25 @@ public:
     void Finish() {
         // A block still open at the end stops the compile, or takes in what follows it.
         for (const UnitFacts::Conditional& block : open_) {
-            facts_.StateDirectives.push_back({block.Open, block.Directive});
+            facts_.StateDirectives.push_back({block.Open, block.OpenColumn});
         }
-        std::stable_sort(facts_.StateDirectives.begin(), facts_.StateDirectives.end(),
-                         [](const UnitFacts::StateDirective& a,
-                            const UnitFacts::StateDirective& b) { return a.Line < b.Line; });
+        if (!open_.empty()) {
+            std::stable_sort(facts_.StateDirectives.begin(), facts_.StateDirectives.end(),
+                             [](const UnitFacts::StateDirective& a,
+                                const UnitFacts::StateDirective& b) { return a.Line < b.Line; });
+        }
         // A member's name used inside its methods means the member wherever the unit's own
         // declaration stands.
+        const std::size_t perhaps = facts_.PerhapsUsedAbove.size();
         std::erase_if(facts_.PerhapsUsedAbove,
                       [this](std::uint64_t hash) { return members_.Contains(hash); });
+        facts_.UsesLeftOut = skipped_ || perhaps != facts_.PerhapsUsedAbove.size() ||
+                             std::any_of(facts_.Declarations.begin(), facts_.Declarations.end(),
+                                         [this](const UnitFacts::Declaration& declaration) {
+                                             return members_.Contains(declaration.Hash);
+                                         });
     }
+    void Skipped(const Token& /*name*/) override { skipped_ = true; }
 
 private:
     void MaybeRecordUse(const Token& name) {
@@ -134,6 +131,7 @@ private:
     bool implementation_ = false;
     bool interfaceIncludes_ = false; // the interface includes another file
     bool interfaceBody_ = false;
+    bool skipped_ = false; // a name in a conditional branch that is not read
     std::array<std::uint64_t, kNameShapes / 64> shapes_{}; // NameShape of each declared name
     std::array<std::uint64_t, kReadShapes / 64> passed_{}; // ReadShape of each name read so far
     NameSet declared_;
@@ -147,14 +145,18 @@ private:
 void FactsRecorder::Directive(const Token& directive) {
     switch (KindOfDirective(directive.Text)) {
     case DirectiveKind::Other:
-        facts_.StateDirectives.push_back({directive.Line, Shown(directive)});
+        facts_.StateDirectives.push_back({directive.Line, directive.Column});
         break;
     case DirectiveKind::Include:
         interfaceIncludes_ = interfaceIncludes_ || (interfaceBody_ && !implementation_);
-        facts_.StateDirectives.push_back({directive.Line, Shown(directive)});
+        facts_.StateDirectives.push_back({directive.Line, directive.Column});
         break;
     case DirectiveKind::Open:
-        open_.push_back({Shown(directive), directive.Line, {}, -1});
+        open_.push_back({ShownDirective(directive.Text, directive.Symbol == '{'),
+                         directive.Line,
+                         directive.Column,
+                         {},
+                         -1});
         break;
     case DirectiveKind::Else:
         if (!open_.empty()) {

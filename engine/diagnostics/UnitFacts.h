@@ -30,6 +30,7 @@ struct UnitFacts {
     struct Conditional {
         std::string Directive; // as written, "{$IFDEF X}" or "(*$IFDEF X*)"
         int Open;
+        int OpenColumn;         // of the opening directive's words
         std::vector<int> Elses; // the lines of its {$ELSE} and {$ELSEIF} directives
         int Close;
     };
@@ -47,7 +48,7 @@ struct UnitFacts {
     /// included file, or a conditional block that never closes.
     struct StateDirective {
         int Line;
-        std::string Shown; // as written, "{$R-}" or "(*$MODE DELPHI*)"
+        int Column; // of its words, after "{$" or "(*$"
     };
     std::vector<StateDirective> StateDirectives; // in line order
     /// Routines declared below the implementation keyword that a file included into the
@@ -66,6 +67,9 @@ struct UnitFacts {
     /// Names of Declarations that some name of the same ReadShape was read above, and that
     /// no record or class has as a member: only these can have a use above a declaration.
     std::vector<std::uint64_t> PerhapsUsedAbove;
+    /// Whether Uses may lack uses of a declared name that an order must keep: one in a
+    /// conditional branch that is not read, or one that a member of the same name hid.
+    bool UsesLeftOut = false;
 };
 
 /// Reads the facts in one pass over the text, comments and strings skipped, names
@@ -76,8 +80,11 @@ UnitFacts ReadUnitFacts(const LineList& source);
 /// Uses holding every use of a name whose meaning depends on where the code units stand,
 /// above its declarations too: a name declared only below the implementation keyword (or
 /// given more declarations there than above it, as overloads), or an inline routine. A
-/// member of the same name does not hide such a use. Reads the text twice.
+/// member of the same name does not hide such a use. Reads the text twice, unless the first
+/// reading found every such use already.
 UnitFacts ReadOrderFacts(const LineList& source);
+/// The same, always reading the text twice: the twin that ReadOrderFacts is tested against.
+UnitFacts ReadOrderFactsTwice(const LineList& source);
 
 /// Every use of the names of these declarations, above them too, that no parameter or local
 /// declaration hides; names in conditional branches that are not read are left out. Reads

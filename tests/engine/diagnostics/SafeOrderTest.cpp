@@ -57,6 +57,22 @@ std::vector<std::string> HeadersOf(const LineList& lines, int from) {
     return headers;
 }
 
+// Read once where the first reading finds every use, the facts are those read twice.
+void ExpectOneReadingEnough(const LineList& source) {
+    const UnitFacts once = ReadOrderFacts(source);
+    const UnitFacts twice = ReadOrderFactsTwice(source);
+    ASSERT_EQ(once.Uses.size(), twice.Uses.size());
+    for (std::size_t i = 0; i < once.Uses.size(); ++i) {
+        EXPECT_EQ(once.Uses[i].Hash, twice.Uses[i].Hash);
+        EXPECT_EQ(once.Uses[i].Line, twice.Uses[i].Line);
+    }
+    ASSERT_EQ(once.Declarations.size(), twice.Declarations.size());
+    for (std::size_t i = 0; i < once.Declarations.size(); ++i) {
+        EXPECT_EQ(once.Declarations[i].Hash, twice.Declarations[i].Hash);
+        EXPECT_EQ(once.Declarations[i].Line, twice.Declarations[i].Line);
+    }
+}
+
 void CheckOrders(const std::vector<OrderRow>& rows,
                  const std::vector<std::string>& interface = {"procedure Run;"}) {
     for (const OrderRow& row : rows) {
@@ -68,6 +84,7 @@ void CheckOrders(const std::vector<OrderRow>& rows,
         EXPECT_EQ(FindCompileHazards(run.Source, LayoutOf(run)), std::vector<Diagnostic>{});
         const SortRun again = SafeSort(run.SortedText);
         EXPECT_EQ(again.SortedText, run.SortedText);
+        ExpectOneReadingEnough(run.Source);
     }
 }
 
