@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kelvane::diagnostics {
 namespace {
@@ -131,6 +134,72 @@ bool FirstReadingFoundEveryUse(const UnitFacts& facts) {
     return true;
 }
 
+// The inline routines each inline routine's bodies call, by name.
+std::unordered_map<std::uint64_t, std::vector<std::uint64_t>>
+InlineCallsOfBodies(const WatchedNames& watched, const UnitFacts& facts) {
+    std::vector<std::pair<int, int>> routines = facts.Routines;
+    std::sort(routines.begin(), routines.end());
+    std::vector<std::pair<std::uint64_t, std::pair<int, int>>> bodies; // name, lines
+    for (const UnitFacts::Declaration& declaration : facts.Declarations) {
+        const auto after = std::upper_bound(routines.begin(), routines.end(),
+                                            std::pair{declaration.Line, INT_MAX});
+        if (watched.Inline(declaration.Hash) && after != routines.begin() &&
+            std::prev(after)->second >= declaration.Line) {
+            bodies.push_back({declaration.Hash, *std::prev(after)});
+        }
+    }
+    std::vector<std::pair<int, std::uint64_t>> inlineUses; // line, name
+    for (const UnitFacts::Use& use : facts.Uses) {
+        if (watched.Inline(use.Hash)) {
+            inlineUses.emplace_back(use.Line, use.Hash);
+        }
+    }
+    std::sort(inlineUses.begin(), inlineUses.end());
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> calls;
+    for (const auto& [name, lines] : bodies) {
+        for (auto use = std::lower_bound(inlineUses.begin(), inlineUses.end(),
+                                         std::pair{lines.first, std::uint64_t{0}});
+             use != inlineUses.end() && use->first <= lines.second; ++use) {
+            if (use->second != name) {
+                calls[name].push_back(use->second);
+            }
+        }
+    }
+    return calls;
+}
+
+// The compiler copies an inline routine's body into each call of it, with the calls of
+// inline routines that body makes, which it may copy there in turn: each call of it counts
+// as a call of those too, as far as they go.
+void AddCallsInlinedWithABody(const WatchedNames& watched, UnitFacts& facts) {
+    const auto calls = InlineCallsOfBodies(watched, facts);
+    if (calls.empty()) {
+        return;
+    }
+    const std::size_t direct = facts.Uses.size();
+    for (std::size_t at = 0; at < direct; ++at) {
+        const UnitFacts::Use use = facts.Uses[at];
+        if (!calls.contains(use.Hash)) {
+            continue;
+        }
+        std::vector<std::uint64_t> pending{use.Hash};
+        std::unordered_set<std::uint64_t> reached{use.Hash};
+        while (!pending.empty()) {
+            const auto inner = calls.find(pending.back());
+            pending.pop_back();
+            if (inner == calls.end()) {
+                continue;
+            }
+            for (const std::uint64_t name : inner->second) {
+                if (reached.insert(name).second) {
+                    facts.Uses.push_back({name, use.Line});
+                    pending.push_back(name);
+                }
+            }
+        }
+    }
+}
+
 // The facts of the first reading, with the uses an order must keep from a second.
 UnitFacts WithEveryUse(const LineList& source, UnitFacts facts) {
     // Whether the interface declares them or not, keeping their uses in place is safe.
@@ -149,6 +218,7 @@ UnitFacts WithEveryUse(const LineList& source, UnitFacts facts) {
     ReadUnitStructure(tokens, recorder);
     facts.Declarations.insert(facts.Declarations.end(), recorder.Mentions().begin(),
                               recorder.Mentions().end());
+    AddCallsInlinedWithABody(watched, facts);
     return facts;
 }
 

@@ -157,6 +157,16 @@ TEST(SafeOrder, InlineBodiesKeepTheirSideOfEachCall) {
                    "", "procedure Alpha;", "begin", "end;"},
                   {"procedure Alpha;", "procedure Zeta;", "function Twice(X: Integer): Integer;"}}},
                 {"procedure Run;", "function Twice(X: Integer): Integer; inline;"});
+    // Quad's body, and with it the call of Twice there, is copied into Alpha.
+    CheckOrders(
+        {{"InlineBodyCallingAnInlineRoutine",
+          {"function Quad(X: Integer): Integer;", "begin", "  Result := Twice(Twice(X));", "end;",
+           "", "function Twice(X: Integer): Integer;", "begin", "  Result := 2 * X;", "end;", "",
+           "function Alpha: Integer;", "begin", "  Result := Quad(1);", "end;"},
+          {"function Quad(X: Integer): Integer;", "function Twice(X: Integer): Integer;",
+           "function Alpha: Integer;"}}},
+        {"procedure Run;", "function Twice(X: Integer): Integer; inline;",
+         "function Quad(X: Integer): Integer; inline;"});
     // Methods are called by name inside their class, and after an object and a dot.
     CheckOrders({{"InlineMethod",
                   {"procedure TList.Clear;", "begin", "  while Count > 0 do Alpha;", "end;", "",
