@@ -19,9 +19,9 @@ class WatchedNames {
 public:
     void Insert(const LineList& source, const UnitFacts::Declaration& name) {
         hashes_.Insert(name.Hash);
-        const std::size_t key = NameShape(source.View(name.Line).substr(
-            static_cast<std::size_t>(name.Column), static_cast<std::size_t>(name.Length)));
-        shapes_[key / 64] |= std::uint64_t{1} << (key % 64);
+        SetShape(shapes_.data(),
+                 NameShape(source.View(name.Line).substr(static_cast<std::size_t>(name.Column),
+                                                         static_cast<std::size_t>(name.Length))));
     }
     bool Contains(std::uint64_t hash) const { return hashes_.Contains(hash); }
     void InsertInline(std::uint64_t hash) { inline_.Insert(hash); }

@@ -52,15 +52,14 @@ inline std::size_t ReadShape(std::string_view name) {
            (static_cast<unsigned char>(name.back()) & 63);
 }
 constexpr std::size_t kReadShapes = 65536;
-/// Sets a name's ReadShape bit in read.
-inline void NoteRead(std::uint64_t* read, std::string_view name) {
-    const std::size_t shape = ReadShape(name);
-    read[shape / 64] |= std::uint64_t{1} << (shape % 64);
+
+/// Sets the bit of a shape (NameShape or ReadShape) in a filter of them.
+inline void SetShape(std::uint64_t* bits, std::size_t shape) {
+    bits[shape / 64] |= std::uint64_t{1} << (shape % 64);
 }
-/// Whether a name's ReadShape bit is set in read.
-inline bool WasRead(const std::uint64_t* read, std::string_view name) {
-    const std::size_t shape = ReadShape(name);
-    return (read[shape / 64] >> (shape % 64) & 1) != 0;
+/// Whether the bit of a shape is set in a filter of them.
+inline bool HasShape(const std::uint64_t* bits, std::size_t shape) {
+    return (bits[shape / 64] >> (shape % 64) & 1) != 0;
 }
 
 /// The names NextInCode stops at, as NameShape bits, and where it notes those it passes
@@ -70,17 +69,6 @@ struct NameFilter {
     const std::uint64_t* Wanted = nullptr;
     std::uint64_t* Passed = nullptr;
 };
-
-/// Sets a name's NameShape bit in shapes.
-inline void NoteShape(std::uint64_t* shapes, std::string_view name) {
-    const std::size_t shape = NameShape(name);
-    shapes[shape / 64] |= std::uint64_t{1} << (shape % 64);
-}
-/// Whether a name's NameShape bit is set in shapes.
-inline bool HasShape(const std::uint64_t* shapes, std::string_view name) {
-    const std::size_t shape = NameShape(name);
-    return (shapes[shape / 64] >> (shape % 64) & 1) != 0;
-}
 
 /// Reads the tokens of lines [first, end) of a list, in order, on the bytes as they are.
 /// Comments run across lines; a string ends at its line's end.

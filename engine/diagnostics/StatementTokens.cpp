@@ -51,7 +51,7 @@ constexpr std::array<std::uint32_t, 16> kCodeKeywordStarts = [] {
         KeywordOf(name) != Keyword::None) {
         return true;
     }
-    return wanted == nullptr || HasShape(wanted, name);
+    return wanted == nullptr || HasShape(wanted, NameShape(name));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ constexpr std::array<std::uint32_t, 16> kCodeKeywordStarts = [] {
                 return true;
             }
             if (filter.Passed != nullptr) {
-                NoteRead(filter.Passed, name);
+                SetShape(filter.Passed, ReadShape(name));
             }
             continue;
         }

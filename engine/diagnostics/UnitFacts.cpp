@@ -36,10 +36,10 @@ public:
         }
         facts_.Declarations.push_back(
             {hash, name.Line, name.Column, static_cast<int>(name.Text.size())});
-        if (WasRead(passed_.data(), name.Text)) {
+        if (HasShape(passed_.data(), ReadShape(name.Text))) {
             facts_.PerhapsUsedAbove.push_back(hash);
         }
-        NoteShape(shapes_.data(), name.Text);
+        SetShape(shapes_.data(), NameShape(name.Text));
         declared_.Insert(hash);
     }
     void RoutineDeclared(const Token& name) override {
@@ -56,10 +56,10 @@ public:
     void Member(const Token& name) override { members_.Insert(NameHash(name.Text)); }
     void DeclaredLocally(const Token& name) override { locals_.push_back(NameHash(name.Text)); }
     void Used(const Token& name) override {
-        NoteRead(passed_.data(), name.Text);
+        SetShape(passed_.data(), ReadShape(name.Text));
         // Most names are never declared below the implementation keyword; their length and
         // first letter mostly tell so at once, before any hashing.
-        if (HasShape(shapes_.data(), name.Text)) {
+        if (HasShape(shapes_.data(), NameShape(name.Text))) {
             MaybeRecordUse(name);
         }
     }
