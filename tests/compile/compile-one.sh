@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compiles one Pascal file to assembler as it is and, when that works, each copy that
-# kelvane-sort writes of it, once in the plain order and once with --safe; holds the code
+# kelvane-sort writes of it, once in the plain order and once with --safe --add-blank-lines
+# (for a unit refused for a missing blank line, the mended copy); holds the code
 # of each copy that compiles against the original's (same-code.sh). Prints one line:
 #   FILE nocompile                                  (the file itself does not compile)
 #   FILE PLAIN SAFE IN_ORDER CODE_UNITS
@@ -97,7 +98,8 @@ hazards_warnings() { "$hazards_tool" "$file" 2>/dev/null | grep -c ': warning: '
 sort_warnings() { grep -c ': warning: ' "$work/$1.err"; }
 
 plain=$(sort_and_compile plain hazards_warnings)
-safe=$(sort_and_compile safe sort_warnings --safe)
+# The safe copy is also the one a refused unit gets once its missing blank lines are added.
+safe=$(sort_and_compile safe sort_warnings --safe --add-blank-lines)
 
 # The plain order of the code units is that of the plain index; the safe index lists
 # them in the order written. Both name a code unit by its object, kind, name, first and
