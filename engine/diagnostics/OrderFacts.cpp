@@ -134,7 +134,8 @@ bool FirstReadingFoundEveryUse(const UnitFacts& facts) {
     return true;
 }
 
-// The inline routines each inline routine's bodies call, by name.
+// The inline routines each inline routine's bodies call, and each property's inline accessors,
+// by name.
 std::unordered_map<std::uint64_t, std::vector<std::uint64_t>>
 InlineCallsOfBodies(const WatchedNames& watched, const UnitFacts& facts) {
     std::vector<std::pair<int, int>> routines = facts.Routines;
@@ -156,6 +157,12 @@ InlineCallsOfBodies(const WatchedNames& watched, const UnitFacts& facts) {
     }
     std::sort(inlineUses.begin(), inlineUses.end());
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> calls;
+    // A property read or written with an inline method is a call of it.
+    for (const UnitFacts::Accessor& accessor : facts.PropertyAccessors) {
+        if (watched.Inline(accessor.Method)) {
+            calls[accessor.Property.Hash].push_back(accessor.Method);
+        }
+    }
     for (const auto& [name, lines] : bodies) {
         for (auto use = std::lower_bound(inlineUses.begin(), inlineUses.end(),
                                          std::pair{lines.first, std::uint64_t{0}});
@@ -205,7 +212,13 @@ UnitFacts WithEveryUse(const LineList& source, UnitFacts facts) {
     // Whether the interface declares them or not, keeping their uses in place is safe.
     facts.Declarations.insert(facts.Declarations.end(), facts.RoutinesPerhapsInInterface.begin(),
                               facts.RoutinesPerhapsInInterface.end());
-    const WatchedNames watched = NamesToWatch(source, facts);
+    WatchedNames watched = NamesToWatch(source, facts);
+    for (const UnitFacts::Accessor& accessor : facts.PropertyAccessors) {
+        if (watched.Inline(accessor.Method)) {
+            watched.Insert(source, accessor.Property);
+            watched.InsertInline(accessor.Property.Hash);
+        }
+    }
     // An inline method's body is where its calls may take its code from.
     for (const UnitFacts::Declaration& body : facts.MethodBodies) {
         if (watched.Inline(body.Hash)) {

@@ -222,9 +222,12 @@ private:
         int& depth_;
     };
     int inside_ = 0;
-    bool memberNext_ = false; // the next name in a record is a member's
-    bool methodNext_ = false; // and that member is a method
-    Token method_;            // the method whose directives are being read, if any
+    bool memberNext_ = false;   // the next name in a record is a member's
+    bool methodNext_ = false;   // and that member is a method
+    Token method_;              // the method whose directives are being read, if any
+    bool propertyNext_ = false; // the member is a property
+    Token property_;            // the property whose accessors are being read, if any
+    bool accessorNext_ = false; // and the next name is one of them
     std::vector<Token> declarationNames_;
 };
 

@@ -75,6 +75,12 @@ public:
         facts_.InlineRoutines.push_back(
             {NameHash(name.Text), name.Line, name.Column, static_cast<int>(name.Text.size())});
     }
+    void PropertyAccessor(const Token& property, const Token& accessor) override {
+        facts_.PropertyAccessors.push_back(
+            {{NameHash(property.Text), property.Line, property.Column,
+              static_cast<int>(property.Text.size())},
+             NameHash(accessor.Text)});
+    }
     void Section(const Token& keyword) override {
         facts_.Sections.emplace_back(keyword.Line, Lowered(keyword.Text));
         locals_.clear();

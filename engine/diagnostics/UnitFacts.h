@@ -61,6 +61,12 @@ struct UnitFacts {
     /// The names of routines declared "inline", wherever: calls to them may compile to
     /// their body.
     std::vector<Declaration> InlineRoutines;
+    /// A property read or written with a method: the property's name, and the method's.
+    struct Accessor {
+        Declaration Property;
+        std::uint64_t Method;
+    };
+    std::vector<Accessor> PropertyAccessors;
     /// Names declared above the implementation keyword outside conditional blocks, once
     /// for each declaration.
     std::vector<std::uint64_t> InterfaceDeclarations;

@@ -2,11 +2,25 @@
 
 #include "StructureReader.h"
 
+#include <string>
+
 namespace kelvane::diagnostics {
 namespace {
 
 char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// "read" or "write" before a property's accessor, in any letter case.
+bool IsAccessorWord(std::string_view word) {
+    if (word.size() != 4 && word.size() != 5) {
+        return false;
+    }
+    std::string upper(word);
+    for (char& c : upper) {
+        c = Upper(c);
+    }
+    return upper == "READ" || upper == "WRITE";
 }
 
 } // namespace
@@ -49,6 +63,8 @@ void StructureReader::SymbolStep(const Token& token) {
         midDeclaration_ = false;
     } else if (token.Is(';') && stack_.back() == Block::Record) {
         memberNext_ = false;
+        property_ = Token{};
+        accessorNext_ = false;
     }
 }
 
@@ -95,20 +111,30 @@ void StructureReader::RecordStep(const Token& token, Keyword keyword) {
     } else if (IsRoutineKeyword(keyword) || keyword == Keyword::Property) {
         memberNext_ = true;
         methodNext_ = keyword != Keyword::Property;
+        propertyNext_ = keyword == Keyword::Property;
         method_ = Token{};
     } else if (keyword == Keyword::Directive && method_.Kind == TokenKind::Name &&
                IsInline(token.Text)) {
         sink_.InlineRoutine(method_);
+    } else if (property_.Kind == TokenKind::Name && IsAccessorWord(token.Text)) {
+        accessorNext_ = true;
     } else if (keyword == Keyword::None || keyword == Keyword::Directive) {
         const Token& next = Peek(0);
         if (memberNext_ || next.Is(':') || next.Is(',')) {
             sink_.Member(token);
             if (methodNext_ && memberNext_) {
                 method_ = token; // its parameters are read as members after it
+            } else if (propertyNext_ && memberNext_) {
+                property_ = token;
             }
             memberNext_ = false;
             methodNext_ = false;
+            propertyNext_ = false;
         } else {
+            if (accessorNext_) {
+                sink_.PropertyAccessor(property_, token);
+                accessorNext_ = false;
+            }
             Use(token);
         }
     }

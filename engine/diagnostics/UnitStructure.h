@@ -36,6 +36,8 @@ public:
     /// A routine outside any other, or a method, by name, whose header has the "inline"
     /// directive.
     virtual void InlineRoutine(const Token& /*name*/) {}
+    /// A property's name, and a method it reads or writes it with.
+    virtual void PropertyAccessor(const Token& /*property*/, const Token& /*accessor*/) {}
     /// A routine outside any other begins at its keyword, or ends at its final "end".
     virtual void RoutineBegins(const Token& keyword) = 0;
     virtual void RoutineEnds(const Token& end) = 0;

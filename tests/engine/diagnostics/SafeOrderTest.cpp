@@ -167,6 +167,14 @@ TEST(SafeOrder, InlineBodiesKeepTheirSideOfEachCall) {
            "function Alpha: Integer;"}}},
         {"procedure Run;", "function Twice(X: Integer): Integer; inline;",
          "function Quad(X: Integer): Integer; inline;"});
+    // Reading Active calls its inline getter.
+    CheckOrders({{"PropertyWithAnInlineGetter",
+                  {"function TRec.GetActive: Boolean;", "begin", "  Result := Flags <> 0;", "end;",
+                   "", "function TRec.Alpha: Boolean;", "begin", "  Result := Active;", "end;"},
+                  {"function TRec.GetActive: Boolean;", "function TRec.Alpha: Boolean;"}}},
+                {"type", "  TRec = record", "    Flags: Integer;",
+                 "    function GetActive: Boolean; inline;", "    function Alpha: Boolean;",
+                 "    property Active: Boolean read GetActive;", "  end;"});
     // Methods are called by name inside their class, and after an object and a dot.
     CheckOrders({{"InlineMethod",
                   {"procedure TList.Clear;", "begin", "  while Count > 0 do Alpha;", "end;", "",
