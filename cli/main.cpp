@@ -8,11 +8,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -76,10 +77,28 @@ bool WriteToStandardOutput(const std::string& text) {
     return false;
 }
 
+// Standard input in blocks: a stream iterator takes it a byte at a time, which made a
+// unit piped in three times slower to sort than the same unit named as a file.
+bool ReadStandardInput(std::string& input) {
+    std::vector<char> block(std::size_t{1} << 16);
+    for (;;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), stdin);
+        input.append(block.data(), got);
+        if (got < block.size()) {
+            return std::ferror(stdin) == 0;
+        }
+    }
+}
+
 int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
     std::string input;
     try {
-        input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (!ReadStandardInput(input)) {
+            // What was read goes back, as on any failure, so an editor's buffer survives.
+            WriteToStandardOutput(input);
+            std::cerr << "-: standard input cannot be read\n";
+            return 2;
+        }
     } catch (const std::bad_alloc&) {
         std::cerr << "-: not enough memory to sort this file\n";
         return 2;
