@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace kelvane::cli {
 namespace {
@@ -321,11 +322,29 @@ FileSortResult OutOfMemory(const std::string& path) {
     return result;
 }
 
+// A folder names its units before it gets here; one that stands for itself has none, or
+// could not be read. What is neither a folder nor a file (a named pipe, a device) is not
+// opened at all: reading a pipe would wait for a writer, or take what one sends as a unit.
+std::optional<std::string> NotAFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(PathOfUtf8(path), error);
+    if (fs::is_directory(status)) {
+        fs::directory_iterator listing(PathOfUtf8(path), error);
+        return error ? path + ": this folder cannot be read, so its units were not sorted"
+                     : path + ": No *.pas file was found in this folder";
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        return path + ": not a regular file (a named pipe, a device or a socket), so it is "
+                      "not read";
+    }
+    return std::nullopt; // a file, or nothing: opening it says why it cannot be read
+}
+
 FileSortResult SortOneFile(const std::string& path, const FileSortOptions& options) {
     FileSortResult result;
-    std::error_code folderError;
-    if (std::filesystem::is_directory(PathOfUtf8(path), folderError)) {
-        result.message = path + ": No *.pas file was found in this folder";
+    if (std::optional<std::string> why = NotAFile(path)) {
+        result.message = std::move(*why);
         return result;
     }
     auto facts = std::make_unique<FactsOfTheSort>(options.safe, options.spareProcessor);
@@ -336,7 +355,7 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
     if (!run.Outcome) {
         result.status = FileStatus::Error;
         result.message = path + ": " + run.Error;
-        // A file refused for its layout gets the reasons the text shows; a failed write
+            // A file refused for its layout gets the reasons the text shows; a failed write
         // or read is no fault of the text.
         if (run.ErrorFromTheText && run.Source.Count() > 0) {
             AppendDiagnostics(result.message, path, diagnostics::DiagnoseSort(run));

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 
 namespace kelvane::robustness {
 namespace {
@@ -172,6 +173,13 @@ std::vector<Case> Cases() {
         {"end. on the first line", File("end.\n"), 2, FailsWith("List index out of bounds (-1)")},
         {"header without a name", File("unit U;\n\nimplementation\n\nprocedure TFoo.Bar\n\nend.\n"),
          2, FailsWith("'' is not a valid integer value")},
+        {"a named pipe: refused at once, not read as a unit",
+         [](const TempFolder& folder) {
+             ::mkfifo((folder / "unit.pas").c_str(), 0600);
+             return std::vector<std::string>{folder / "unit.pas"};
+         },
+         2,
+         FailsWith("not a regular file (a named pipe, a device or a socket), so it is not read")},
         {"a good file and a missing one: the good one is written, status 2",
          [](const TempFolder& folder) {
              WriteFile(folder / "good.pas", kUnit);
@@ -221,6 +229,32 @@ TEST(BadInputTest, EachInputGetsItsMessageAndExitStatus) {
         // Nothing else: no output for a failed file, no temporary file left over.
         EXPECT_EQ(folder.Names(), expectedNames);
     }
+}
+
+// A sub-folder the program may not list must not be passed over in silence: --check would
+// pass in CI without having looked at the units in it. Root lists any folder, so as root
+// the program runs as nobody.
+TEST(BadInputTest, AnUnreadableSubFolderIsReportedAsAnError) {
+    TempFolder folder;
+    const fs::path src = folder.Path() / "src";
+    fs::create_directories(src / "locked");
+    WriteFile(folder / "src/a.pas", kSortedUnit);
+    WriteFile(folder / "src/locked/b.pas", kUnit);
+    std::vector<std::string> args = {KelvaneSort(), "--check", src.string()};
+    if (::geteuid() == 0) {
+        fs::permissions(folder.Path(), fs::perms::all);
+        fs::permissions(src, fs::perms::all);
+        args.insert(args.begin(),
+                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    fs::permissions(src / "locked", fs::perms::none);
+    const RunResult run = RunProgram(args);
+    fs::permissions(src / "locked", fs::perms::owner_all);
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, (src / "locked").string() +
+                           ": this folder cannot be read, so its units were not sorted\n");
 }
 
 // A unit of about 200 MB: it must be sorted and written like a small one. The peak memory
