@@ -295,6 +295,21 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
     }
 }
 
+// A copy an earlier run left stays when this run writes none, and could be taken for this
+// run's: the outcome says whose it is.
+void NoteEarlierCopy(const std::string& path, const FileSortOptions& options,
+                     FileSortResult& result) {
+    if (options.mode != OutputMode::File || options.inPlace ||
+        result.status == FileStatus::Written) {
+        return;
+    }
+    const std::string copy = SortedFileName(path);
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(PathOfUtf8(copy), error))) {
+        AppendLine(result.message, copy + ": left from an earlier run, not this run's sorted copy");
+    }
+}
+
 void Report(const std::string& path, SortRun& run, const FileSortOptions& options,
             const UnitFacts* factsRead, const Mend& mend, FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
@@ -312,6 +327,7 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
         result.status = FileStatus::CheckFailed;
         result.message = path + ": " + run.Message;
     }
+    NoteEarlierCopy(path, options, result);
     AppendDiagnostics(result.message, path, InInputLines(diagnostics, mend, result));
 }
 
@@ -355,7 +371,8 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
     if (!run.Outcome) {
         result.status = FileStatus::Error;
         result.message = path + ": " + run.Error;
-            // A file refused for its layout gets the reasons the text shows; a failed write
+        NoteEarlierCopy(path, options, result);
+        // A file refused for its layout gets the reasons the text shows; a failed write
         // or read is no fault of the text.
         if (run.ErrorFromTheText && run.Source.Count() > 0) {
             AppendDiagnostics(result.message, path, diagnostics::DiagnoseSort(run));

@@ -180,6 +180,19 @@ std::vector<Case> Cases() {
          },
          2,
          FailsWith("not a regular file (a named pipe, a device or a socket), so it is not read")},
+        {"a refused unit beside an earlier run's copy: the outcome says whose the copy is",
+         [](const TempFolder& folder) {
+             WriteFile(folder / "unit.pas", kEndInComment);
+             WriteFile(folder / "unit.pas - sorted", kSortedUnit);
+             return std::vector<std::string>{folder / "unit.pas"};
+         },
+         1,
+         [](const auto& args) {
+             std::string sorted = kEndInComment;
+             sorted.erase(sorted.find("{ The old loader:\n"), 18);
+             return args[0] + ": " + SizeMessage(kEndInComment, sorted) + args[0] +
+                    " - sorted: left from an earlier run, not this run's sorted copy\n";
+         }},
         {"a good file and a missing one: the good one is written, status 2",
          [](const TempFolder& folder) {
              WriteFile(folder / "good.pas", kUnit);
