@@ -5,6 +5,7 @@
 // patch tools and reviewers read it as any other patch.
 #include "Diff.h"
 
+#include "ShownName.h"
 #include "SortJob.h"
 
 #include <dtl/dtl.hpp>
@@ -227,7 +228,7 @@ std::string UnifiedDiff(const std::string& path, const LineList& input, const Li
     if (hunks.empty()) {
         return {};
     }
-    std::string out = "--- " + path + "\n+++ " + SortedFileName(path) + "\n";
+    std::string out = "--- " + ShownName(path) + "\n+++ " + ShownName(SortedFileName(path)) + "\n";
     std::size_t step = 0;
     std::size_t beforeLine = 0; // lines of each side before `step`
     std::size_t afterLine = 0;

@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "OrderCheck.h"
 #include "SafeOrder.h"
+#include "ShownName.h"
 #include "Sorting.h"
 #include "base/Utf8Path.h"
 
@@ -121,7 +122,7 @@ void SayBlankLinesAdded(const Mend& mend, const std::string& path, FileSortResul
     if (mend.Added.empty() || result.status != FileStatus::Written) {
         return;
     }
-    result.message = result.message.empty() ? path + ": " + BlankLinesAdded(mend)
+    result.message = result.message.empty() ? ShownName(path) + ": " + BlankLinesAdded(mend)
                                             : result.message + " (" + BlankLinesAdded(mend) + ")";
 }
 
@@ -176,16 +177,16 @@ void AppendLine(std::string& message, const std::string& line) {
 void AppendDiagnostics(std::string& message, const std::string& path,
                        const std::vector<Diagnostic>& diagnostics) {
     for (const Diagnostic& diagnostic : diagnostics) {
-        AppendLine(message, diagnostics::FormatDiagnostic(path, diagnostic));
+        AppendLine(message, diagnostics::FormatDiagnostic(ShownName(path), diagnostic));
     }
 }
 
 std::string InPlaceMessage(const std::string& path) {
-    return "The file\n" + path + "\nhas been sorted in place.";
+    return "The file\n" + ShownName(path) + "\nhas been sorted in place.";
 }
 
 std::string StrictRefusal(const std::string& path, std::size_t warnings) {
-    return path + ": not written (--strict): the sorted file may not compile, " +
+    return ShownName(path) + ": not written (--strict): the sorted file may not compile, " +
            std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
 }
 
@@ -231,8 +232,9 @@ void SortInPlace(const std::string& path, const SortRun& run, FileSortResult& re
     const std::string bytes = BytesOf(path);
     if (bytes.find('\0') != std::string::npos) {
         result.status = FileStatus::CheckFailed;
-        result.message = path + ": not sorted in place: it holds a NUL byte, and what follows "
-                                "it would be lost";
+        result.message = ShownName(path) +
+                         ": not sorted in place: it holds a NUL byte, and what follows "
+                         "it would be lost";
         return;
     }
     const std::string_view lineBreak = run.Source.WrittenLineBreak();
@@ -263,7 +265,7 @@ void ReportWritten(const std::string& path, SortRun& run, const FileSortOptions&
     if (options.strict) {
         run.Sorted.SaveToFile(SortedFileName(path), run.Source.WrittenLineBreak(), path);
     }
-    result.message = run.Message;
+    result.message = WithNameShown(run.Message, {SortedFileName(path)});
 }
 
 void ReportChecked(const std::string& path, const SortRun& run, const FileSortOptions& options,
@@ -273,9 +275,10 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
     result.wouldChange = change.listed;
     if (!passed) {
         if (options.mode == OutputMode::Check) {
-            result.output = path + ": cannot be sorted: " + RefusalReason(run.Message) + "\n";
+            result.output =
+                ShownName(path) + ": cannot be sorted: " + RefusalReason(run.Message) + "\n";
         } else {
-            result.message = path + ": " + run.Message;
+            result.message = ShownName(path) + ": " + run.Message;
         }
         return;
     }
@@ -286,12 +289,13 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
     }
     if (!mend.Added.empty()) {
         const std::size_t count = mend.Added.size();
-        result.output = path + ": can be sorted once " + std::to_string(count) +
+        result.output = ShownName(path) + ": can be sorted once " + std::to_string(count) +
                         (count == 1 ? " blank line is" : " blank lines are") + " added\n";
         return;
     }
     if (change.listed) {
-        result.output = path + ": the code units are not in order by object, kind and name\n";
+        result.output =
+            ShownName(path) + ": the code units are not in order by object, kind and name\n";
     }
 }
 
@@ -306,7 +310,8 @@ void NoteEarlierCopy(const std::string& path, const FileSortOptions& options,
     const std::string copy = SortedFileName(path);
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(PathOfUtf8(copy), error))) {
-        AppendLine(result.message, copy + ": left from an earlier run, not this run's sorted copy");
+        AppendLine(result.message,
+                   ShownName(copy) + ": left from an earlier run, not this run's sorted copy");
     }
 }
 
@@ -325,7 +330,7 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
         SayBlankLinesAdded(mend, path, result);
     } else {
         result.status = FileStatus::CheckFailed;
-        result.message = path + ": " + run.Message;
+        result.message = ShownName(path) + ": " + run.Message;
     }
     NoteEarlierCopy(path, options, result);
     AppendDiagnostics(result.message, path, InInputLines(diagnostics, mend, result));
@@ -334,7 +339,7 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
 FileSortResult OutOfMemory(const std::string& path) {
     FileSortResult result;
     result.status = FileStatus::Error;
-    result.message = path + ": not enough memory to sort this file";
+    result.message = ShownName(path) + ": not enough memory to sort this file";
     return result;
 }
 
@@ -347,12 +352,14 @@ std::optional<std::string> NotAFile(const std::string& path) {
     const fs::file_status status = fs::status(PathOfUtf8(path), error);
     if (fs::is_directory(status)) {
         fs::directory_iterator listing(PathOfUtf8(path), error);
-        return error ? path + ": this folder cannot be read, so its units were not sorted"
-                     : path + ": No *.pas file was found in this folder";
+        return ShownName(path) + (error
+                                      ? ": this folder cannot be read, so its units were not sorted"
+                                      : ": No *.pas file was found in this folder");
     }
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return path + ": not a regular file (a named pipe, a device or a socket), so it is "
-                      "not read";
+        return ShownName(path) +
+               ": not a regular file (a named pipe, a device or a socket), so it is "
+               "not read";
     }
     return std::nullopt; // a file, or nothing: opening it says why it cannot be read
 }
@@ -370,7 +377,8 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
     const UnitFacts* factsRead = facts->Read();
     if (!run.Outcome) {
         result.status = FileStatus::Error;
-        result.message = path + ": " + run.Error;
+        result.message =
+            ShownName(path) + ": " + WithNameShown(run.Error, {SortedFileName(path), path});
         NoteEarlierCopy(path, options, result);
         // A file refused for its layout gets the reasons the text shows; a failed write
         // or read is no fault of the text.
@@ -383,7 +391,8 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
         Report(path, run, options, factsRead, mend, result);
     } catch (const EngineError& error) {
         result.status = FileStatus::Error;
-        result.message = path + ": " + error.what();
+        result.message =
+            ShownName(path) + ": " + WithNameShown(error.what(), {SortedFileName(path), path});
         return result;
     }
     if (options.printIndex) {

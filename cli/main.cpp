@@ -4,6 +4,7 @@
 #include "FileVersion.h"
 #include "Inputs.h"
 #include "Runner.h"
+#include "ShownName.h"
 
 #include <CLI/CLI.hpp>
 
@@ -212,7 +213,7 @@ int SortFiles(const Request& request) {
             }
             status = std::max(status, ExitCodeOf(result, request.options.mode));
             if (!written) {
-                std::cerr << file << ": Stream write error\n";
+                std::cerr << kelvane::cli::ShownName(file) << ": Stream write error\n";
                 status = 2;
             }
         });

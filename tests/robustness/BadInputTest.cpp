@@ -244,6 +244,45 @@ TEST(BadInputTest, EachInputGetsItsMessageAndExitStatus) {
     }
 }
 
+// A line break in a file name would forge a "FILE:LINE: error:" line that editors and CI
+// annotate, split --check's listing and break the diff's header: every name is printed
+// quoted, with C escapes, as version control prints it.
+TEST(BadInputTest, ControlCharactersInANameAreEscapedWhereverItIsPrinted) {
+    TempFolder folder;
+    const std::string name = folder / "u\n1: error: forged\t.pas";
+    const std::string shown = "\"" + (folder / "u\\n1: error: forged\\t.pas");
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> split;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            split.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return split;
+    };
+
+    WriteFile(name, kUnit);
+    EXPECT_EQ(RunProgram({KelvaneSort(), name}).err,
+              "The sorted file\n" + shown + " - sorted\"\nhas been written out.\n");
+    const RunResult check = RunProgram({KelvaneSort(), "--check", name});
+    EXPECT_EQ(check.out, shown + "\": the code units are not in order by object, kind and name\n");
+    const RunResult diff = RunProgram({KelvaneSort(), "--diff", name});
+    EXPECT_TRUE(diff.out.starts_with("--- " + shown + "\"\n+++ " + shown + " - sorted\"\n@@"))
+        << diff.out;
+
+    // Refused, with notes at its lines and the earlier copy named: each line of standard
+    // error is a line of the size message or begins with a name whole.
+    WriteFile(name, kEndInComment);
+    const RunResult refused = RunProgram({KelvaneSort(), name});
+    EXPECT_EQ(refused.exitCode, 1);
+    const std::vector<std::string> err = lines(refused.err);
+    ASSERT_GT(err.size(), 6U) << refused.err;
+    EXPECT_EQ(err[0], shown + "\": The input and sorted file sizes are not the same,");
+    for (std::size_t i = 6; i < err.size(); ++i) {
+        EXPECT_TRUE(err[i].starts_with(shown)) << err[i];
+    }
+}
+
 // A sub-folder the program may not list must not be passed over in silence: --check would
 // pass in CI without having looked at the units in it. Root lists any folder, so as root
 // the program runs as nobody.
