@@ -26,11 +26,15 @@ struct Step {
     std::string_view line;
 };
 
-std::vector<std::string_view> ViewsOf(const LineList& list) {
+// The text's lines as patch reads them: each up to and with its LF, the last one maybe
+// without. A CR alone ends no line here, so that the diff of a unit with CR or mixed line
+// breaks applies to it byte for byte.
+std::vector<std::string_view> PatchLinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) {
-        lines.push_back(list.View(i));
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
     }
     return lines;
 }
@@ -106,9 +110,9 @@ void SlideRuns(Side& side, const char* other) {
     }
 }
 
-std::vector<Step> EditScript(const LineList& input, const LineList& sorted) {
-    Side before(ViewsOf(input));
-    Side after(ViewsOf(sorted));
+std::vector<Step> EditScript(std::string_view input, std::string_view written) {
+    Side before(PatchLinesOf(input));
+    Side after(PatchLinesOf(written));
     dtl::Diff<std::string_view> diff(before.lines, after.lines);
     diff.compose();
     // Marked in the script's order: the line numbers dtl records beside it came out wrong
@@ -193,26 +197,27 @@ std::string Range(std::size_t first, std::size_t count) {
     return std::to_string(first + 1) + "," + std::to_string(count);
 }
 
-void AppendLine(std::string& out, char mark, std::string_view line, std::string_view lineBreak) {
+void AppendLine(std::string& out, char mark, std::string_view line) {
     out += mark;
     out += line;
-    out += lineBreak;
+    if (!line.ends_with('\n')) {
+        out += "\n\\ No newline at end of file\n";
+    }
 }
 
 // The hunk's lines: kept ones as they come, each run of changes as its removed lines and
 // then its added ones.
-void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk,
-                     std::string_view lineBreak) {
+void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk) {
     for (std::size_t i = hunk.begin; i < hunk.end;) {
         if (steps[i].edit == Edit::Keep) {
-            AppendLine(out, ' ', steps[i++].line, lineBreak);
+            AppendLine(out, ' ', steps[i++].line);
             continue;
         }
         const std::size_t runEnd = std::min(SkipChanged(steps, i), hunk.end);
         for (const Edit edit : {Edit::Remove, Edit::Add}) {
             for (std::size_t j = i; j < runEnd; ++j) {
                 if (steps[j].edit == edit) {
-                    AppendLine(out, edit == Edit::Remove ? '-' : '+', steps[j].line, lineBreak);
+                    AppendLine(out, edit == Edit::Remove ? '-' : '+', steps[j].line);
                 }
             }
         }
@@ -222,8 +227,8 @@ void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk
 
 } // namespace
 
-std::string UnifiedDiff(const std::string& path, const LineList& input, const LineList& sorted) {
-    const std::vector<Step> steps = EditScript(input, sorted);
+std::string UnifiedDiff(const std::string& path, std::string_view input, std::string_view written) {
+    const std::vector<Step> steps = EditScript(input, written);
     const std::vector<Hunk> hunks = CutHunks(steps);
     if (hunks.empty()) {
         return {};
@@ -245,7 +250,7 @@ std::string UnifiedDiff(const std::string& path, const LineList& input, const Li
         };
         out += "@@ -" + Range(beforeLine, count(Edit::Add)) + " +" +
                Range(afterLine, count(Edit::Remove)) + " @@\n";
-        AppendHunkLines(out, steps, hunk, input.WrittenLineBreak());
+        AppendHunkLines(out, steps, hunk);
     }
     return out;
 }

@@ -202,22 +202,51 @@ std::string RefusalReason(const std::string& message) {
 // What the sort of a unit changes: nothing, only the order of code units that share
 // object, kind and name, or the order that --check asks about.
 struct Change {
-    bool any = false;    // the sorted text differs from the input
-    bool listed = false; // --check and --diff report the unit
+    bool moved = false;      // the code units stand in another order
+    bool breaks = false;     // the lines end otherwise
+    bool outOfOrder = false; // --check reports the order of the code units
+    /// The sorted text differs from the input.
+    bool Any() const { return moved || breaks; }
+    /// --check and --diff report the unit.
+    bool Listed() const { return outOfOrder || breaks; }
 };
+
+// The text a list was loaded from whole (a file, standard input); null for an empty one.
+std::shared_ptr<const LoadedText> LoadedOf(const LineList& list) {
+    std::size_t first = 0;
+    return list.LoadedRun(first);
+}
+
+std::string_view LoadedBytes(const LineList& list) {
+    const std::shared_ptr<const LoadedText> text = LoadedOf(list);
+    return text ? text->Whole() : std::string_view();
+}
 
 Change ChangeOf(const SortRun& run, const FileSortOptions& options, const Mend& mend) {
     if (run.Outcome != SortOutcome::Written || !mend.Added.empty()) {
-        return {true, true};
+        return {true, false, true};
     }
+    // A written copy ends every line, the last too, with one line break: a unit in order
+    // still changes when it mixes line breaks or its last line has none.
+    const std::shared_ptr<const LoadedText> loaded = LoadedOf(run.Source);
     Change change;
-    change.any = !SameLines(run.Source, run.Sorted);
+    change.breaks = loaded && !loaded->WrittenAsLoaded();
+    change.moved = !SameLines(run.Source, run.Sorted);
     // The safe order puts code units that share object, kind and name in input order
-    // itself: any change counts.
-    change.listed = options.mode == OutputMode::Check && !options.safe
-                        ? change.any && !StandsInOrder(run.Source, run.Index, run.State)
-                        : change.any;
+    // itself: any move counts.
+    change.outOfOrder = options.mode == OutputMode::Check && !options.safe
+                            ? change.moved && !StandsInOrder(run.Source, run.Index, run.State)
+                            : change.moved;
     return change;
+}
+
+// Why --check lists a unit whose code units stand in order: its line breaks.
+std::string BreaksChange(const LineList& source) {
+    const std::shared_ptr<const LoadedText> loaded = LoadedOf(source);
+    return loaded && loaded->LineBreak().empty() && loaded->LineCount() > 1
+               ? "the lines end with more than one kind of line break, which the sorted file "
+                 "makes CR LF"
+               : "the last line has no line break, which the sorted file adds";
 }
 
 std::string BytesOf(const std::string& path) {
@@ -272,7 +301,7 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
                    const Change& change, const Mend& mend, FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
     result.status = passed ? FileStatus::Written : FileStatus::CheckFailed;
-    result.wouldChange = change.listed;
+    result.wouldChange = change.Listed();
     if (!passed) {
         if (options.mode == OutputMode::Check) {
             result.output =
@@ -284,7 +313,9 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
     }
     if (options.mode == OutputMode::Diff) {
         const LineList& input = mend.Added.empty() ? run.Source : mend.Input;
-        result.output = change.any ? UnifiedDiff(path, input, run.Sorted) : "";
+        result.output = change.Any() ? UnifiedDiff(path, LoadedBytes(input),
+                                                   run.Sorted.Text(run.Source.WrittenLineBreak()))
+                                     : "";
         return;
     }
     if (!mend.Added.empty()) {
@@ -293,9 +324,11 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
                         (count == 1 ? " blank line is" : " blank lines are") + " added\n";
         return;
     }
-    if (change.listed) {
+    if (change.outOfOrder) {
         result.output =
             ShownName(path) + ": the code units are not in order by object, kind and name\n";
+    } else if (change.Listed()) {
+        result.output = ShownName(path) + ": " + BreaksChange(run.Source) + "\n";
     }
 }
 
@@ -320,7 +353,7 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
     const bool passed = run.Outcome == SortOutcome::Written;
     const Change change = ChangeOf(run, options, mend);
     // A unit left as it stands breaks nothing: only a new order is worth the analysis.
-    const std::vector<Diagnostic> diagnostics = change.listed || (passed && change.any)
+    const std::vector<Diagnostic> diagnostics = change.outOfOrder || (passed && change.moved)
                                                     ? diagnostics::DiagnoseSort(run, factsRead)
                                                     : std::vector<Diagnostic>{};
     if (options.mode == OutputMode::Check || options.mode == OutputMode::Diff) {
