@@ -332,8 +332,9 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
     }
 }
 
-// A copy an earlier run left stays when this run writes none, and could be taken for this
-// run's: the outcome says whose it is.
+// A copy an earlier run left stays beside a unit refused for its text, or held back by
+// --strict, and could be taken for this run's: the outcome says whose it is. A failed
+// write says itself that nothing was written.
 void NoteEarlierCopy(const std::string& path, const FileSortOptions& options,
                      FileSortResult& result) {
     if (options.mode != OutputMode::File || options.inPlace ||
@@ -342,7 +343,9 @@ void NoteEarlierCopy(const std::string& path, const FileSortOptions& options,
     }
     const std::string copy = SortedFileName(path);
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(PathOfUtf8(copy), error))) {
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(PathOfUtf8(copy), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
         AppendLine(result.message,
                    ShownName(copy) + ": left from an earlier run, not this run's sorted copy");
     }
@@ -365,7 +368,9 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
         result.status = FileStatus::CheckFailed;
         result.message = ShownName(path) + ": " + run.Message;
     }
-    NoteEarlierCopy(path, options, result);
+    if (result.status == FileStatus::CheckFailed) {
+        NoteEarlierCopy(path, options, result);
+    }
     AppendDiagnostics(result.message, path, InInputLines(diagnostics, mend, result));
 }
 
@@ -412,7 +417,9 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
         result.status = FileStatus::Error;
         result.message =
             ShownName(path) + ": " + WithNameShown(run.Error, {SortedFileName(path), path});
-        NoteEarlierCopy(path, options, result);
+        if (run.ErrorFromTheText) {
+            NoteEarlierCopy(path, options, result);
+        }
         // A file refused for its layout gets the reasons the text shows; a failed write
         // or read is no fault of the text.
         if (run.ErrorFromTheText && run.Source.Count() > 0) {
