@@ -5,6 +5,7 @@
 #include "Inputs.h"
 #include "Runner.h"
 #include "ShownName.h"
+#include "base/Temporaries.h"
 
 #include <CLI/CLI.hpp>
 
@@ -229,6 +230,8 @@ int main(int argc, char** argv) {
         std::cerr << "kelvane-sort: a closed standard stream cannot be opened on the null device\n";
         return 2;
     }
+    // Ctrl+C while a file is written must not leave its temporary file behind.
+    kelvane::RemoveTemporariesOnInterrupt();
     Request request;
     if (const std::optional<int> answered =
             ParseCommandLine(kelvane::cli::Utf8Arguments(argc, argv), request)) {
