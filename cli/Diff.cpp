@@ -1,10 +1,12 @@
 // The diff is made here, so that kelvane-sort starts no other program and works where there
-// is no diff(1). dtl finds the shortest edit script; its runs of changes are slid as diff
-// slides them, and the hunks are cut as diff -u cuts them (three lines of context, changes
-// at most six unchanged lines apart share a hunk, removed lines before added ones), so that
+// is no diff(1). Where the sort's moves of whole code units are known, the edit script is
+// read off them (EditSteps.h); otherwise dtl finds the shortest edit script; its runs of changes
+// are slid as diff slides them, and the hunks are cut as diff -u cuts them (three lines of context,
+// changes at most six unchanged lines apart share a hunk, removed lines before added ones), so that
 // patch tools and reviewers read it as any other patch.
 #include "Diff.h"
 
+#include "EditSteps.h"
 #include "ShownName.h"
 #include "SortJob.h"
 
@@ -19,18 +21,12 @@ namespace {
 
 constexpr std::size_t kContext = 3;
 
-enum class Edit { Keep, Remove, Add };
-
-struct Step {
-    Edit edit;
-    std::string_view line;
-};
-
 // The text's lines as patch reads them: each up to and with its LF, the last one maybe
 // without. A CR alone ends no line here, so that the diff of a unit with CR or mixed line
 // breaks applies to it byte for byte.
 std::vector<std::string_view> PatchLinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
         lines.push_back(text.substr(at, end - at));
@@ -110,9 +106,10 @@ void SlideRuns(Side& side, const char* other) {
     }
 }
 
-std::vector<Step> EditScript(std::string_view input, std::string_view written) {
-    Side before(PatchLinesOf(input));
-    Side after(PatchLinesOf(written));
+std::vector<Step> EditScript(std::vector<std::string_view> input,
+                             std::vector<std::string_view> written) {
+    Side before(std::move(input));
+    Side after(std::move(written));
     dtl::Diff<std::string_view> diff(before.lines, after.lines);
     diff.compose();
     // Marked in the script's order: the line numbers dtl records beside it came out wrong
@@ -227,13 +224,22 @@ void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk
 
 } // namespace
 
-std::string UnifiedDiff(const std::string& path, std::string_view input, std::string_view written) {
-    const std::vector<Step> steps = EditScript(input, written);
+std::string UnifiedDiff(const std::string& path, std::string_view input, std::string_view written,
+                        const std::vector<LineRun>& moves) {
+    std::vector<std::string_view> before = PatchLinesOf(input);
+    std::vector<std::string_view> after = PatchLinesOf(written);
+    std::optional<std::vector<Step>> fromMoves;
+    if (!moves.empty()) {
+        fromMoves = StepsOfMoves(before, after, moves);
+    }
+    const std::vector<Step> steps =
+        fromMoves ? std::move(*fromMoves) : EditScript(std::move(before), std::move(after));
     const std::vector<Hunk> hunks = CutHunks(steps);
     if (hunks.empty()) {
         return {};
     }
     std::string out = "--- " + ShownName(path) + "\n+++ " + ShownName(SortedFileName(path)) + "\n";
+    out.reserve(input.size() + written.size()); // about a diff that moves most lines
     std::size_t step = 0;
     std::size_t beforeLine = 0; // lines of each side before `step`
     std::size_t afterLine = 0;

@@ -240,6 +240,33 @@ Change ChangeOf(const SortRun& run, const FileSortOptions& options, const Mend& 
     return change;
 }
 
+// How the sort made its text from the input: the lines before the first code unit, the
+// code units in the order written, the lines from "end." on. Given only where the lines
+// are the lines patch reads, one line break throughout, LF or CR LF, which the copy keeps.
+std::vector<LineRun> MovesOf(const SortRun& run) {
+    const std::shared_ptr<const LoadedText> loaded = LoadedOf(run.Source);
+    if (!loaded || (loaded->LineBreak() != "\n" && loaded->LineBreak() != "\r\n")) {
+        return {};
+    }
+    std::size_t written =
+        run.Placed.empty() ? 0 : static_cast<std::size_t>(run.Placed[0].sortedFirst);
+    std::vector<LineRun> runs{{0, written}};
+    for (const IndexEntry::PlacedLines& placed : run.Placed) {
+        if (placed.last >= placed.first) {
+            const auto count = static_cast<std::size_t>(placed.last - placed.first + 1);
+            runs.push_back({static_cast<std::size_t>(placed.first), count});
+            written += count;
+        }
+    }
+    const auto sorted = static_cast<std::size_t>(run.Sorted.Count());
+    const auto source = static_cast<std::size_t>(run.Source.Count());
+    if (written > sorted || sorted - written > source) {
+        return {};
+    }
+    runs.push_back({source - (sorted - written), sorted - written});
+    return runs;
+}
+
 // Why --check lists a unit whose code units stand in order: its line breaks.
 std::string BreaksChange(const LineList& source) {
     const std::shared_ptr<const LoadedText> loaded = LoadedOf(source);
@@ -312,10 +339,12 @@ void ReportChecked(const std::string& path, const SortRun& run, const FileSortOp
         return;
     }
     if (options.mode == OutputMode::Diff) {
-        const LineList& input = mend.Added.empty() ? run.Source : mend.Input;
-        result.output = change.Any() ? UnifiedDiff(path, LoadedBytes(input),
-                                                   run.Sorted.Text(run.Source.WrittenLineBreak()))
-                                     : "";
+        const bool mended = !mend.Added.empty();
+        result.output = change.Any()
+                            ? UnifiedDiff(path, LoadedBytes(mended ? mend.Input : run.Source),
+                                          run.Sorted.Text(run.Source.WrittenLineBreak()),
+                                          mended ? std::vector<LineRun>{} : MovesOf(run))
+                            : "";
         return;
     }
     if (!mend.Added.empty()) {

@@ -194,6 +194,41 @@ TEST(UnifiedDiffTest, ALongDiffWithManyMovesRebuildsTheSortedText) {
     EXPECT_EQ(Apply(before, diff), after);
 }
 
+// The same units moved, the diff read off the moves: it rebuilds the sorted text too.
+TEST(UnifiedDiffTest, ADiffReadOffTheMovesRebuildsTheSortedText) {
+    Lines before;
+    Lines after;
+    std::vector<cli::LineRun> moves;
+    for (int unit = 0; unit < 800; ++unit) {
+        for (const std::string& line :
+             {"procedure P" + std::to_string(unit) + ";", "begin"s,
+              "  Work(" + std::to_string(unit % 7) + ");", "end;"s, ""s}) {
+            before.push_back(line);
+        }
+    }
+    for (int unit = 0; unit < 800; ++unit) {
+        const int from = unit < 400 ? unit * 2 : (unit - 400) * 2 + 1;
+        after.insert(after.end(), before.begin() + from * 5, before.begin() + from * 5 + 5);
+        moves.push_back({static_cast<std::size_t>(from) * 5, 5});
+    }
+    const std::string diff = cli::UnifiedDiff("u.pas", CrLf(before), CrLf(after), moves);
+    EXPECT_EQ(Apply(before, diff), after);
+}
+
+TEST(UnifiedDiffTest, MovesKeepTheLongestRunsInOrder) {
+    const std::string before = CrLf(Split("s1 s2 L1 L2 L3 L4 e"));
+    const std::string after = CrLf(Split("L1 L2 L3 L4 s1 s2 e"));
+    EXPECT_EQ(cli::UnifiedDiff("u.pas", before, after, {{2, 4}, {0, 2}, {6, 1}}),
+              DiffText({"--- u.pas", "+++ u.pas - sorted", "@@ -1,7 +1,7 @@", "-s1", "-s2", " L1",
+                        " L2", " L3", " L4", "+s1", "+s2", " e"}));
+    // Moves that do not make up the written text, or overlap, leave the diff to the search.
+    for (const std::vector<cli::LineRun>& wrong :
+         {std::vector<cli::LineRun>{{2, 4}, {0, 2}}, {{2, 4}, {0, 3}, {6, 0}}, {{0, 7}, {5, 9}}}) {
+        EXPECT_EQ(cli::UnifiedDiff("u.pas", before, after, wrong),
+                  cli::UnifiedDiff("u.pas", before, after));
+    }
+}
+
 // --diff is a patch of exactly what a sort writes: patch turns the unit into the bytes that
 // --stdout gives, whatever its line breaks, and a unit whose copy differs only in them
 // still has a diff, and fails --check.
