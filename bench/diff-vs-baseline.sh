@@ -29,7 +29,7 @@ measure() {
     local status=0
     /usr/bin/time -f "%e %M" -o "$work/time" "$1" --diff "$2" >"$work/diff" 2>/dev/null || status=$?
     [ "$status" -le 1 ] || { echo "failed ($status): $1 --diff $2" >&2; exit 2; }
-    cat "$work/time"
+    tail -n 1 "$work/time" # after the note of the exit status
 }
 
 printf '%-14s %5s %22s %22s\n' unit round "built: s, peak KB" "baseline: s, peak KB"
