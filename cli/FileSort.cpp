@@ -8,6 +8,7 @@
 #include "SafeOrder.h"
 #include "ShownName.h"
 #include "Sorting.h"
+#include "UnitChange.h"
 #include "base/Utf8Path.h"
 
 #include <filesystem>
@@ -150,10 +151,6 @@ std::vector<Diagnostic> InInputLines(std::vector<Diagnostic> diagnostics, const 
     return notes;
 }
 
-bool SameLines(const LineList& a, const LineList& b) {
-    return a.Count() == b.Count() && a.SameLines(0, b, 0, a.Count());
-}
-
 // Under --strict a written file waits for the analysis, so the sort itself writes nothing;
 // the sort writes only "FILE - sorted", so a file sorted in place is written here too.
 SortedFileGoes WhereTheFileGoes(const FileSortOptions& options) {
@@ -197,83 +194,6 @@ std::string RefusalReason(const std::string& message) {
         reason.pop_back();
     }
     return reason;
-}
-
-// What the sort of a unit changes: nothing, only the order of code units that share
-// object, kind and name, or the order that --check asks about.
-struct Change {
-    bool moved = false;      // the code units stand in another order
-    bool breaks = false;     // the lines end otherwise
-    bool outOfOrder = false; // --check reports the order of the code units
-    /// The sorted text differs from the input.
-    bool Any() const { return moved || breaks; }
-    /// --check and --diff report the unit.
-    bool Listed() const { return outOfOrder || breaks; }
-};
-
-// The text a list was loaded from whole (a file, standard input); null for an empty one.
-std::shared_ptr<const LoadedText> LoadedOf(const LineList& list) {
-    std::size_t first = 0;
-    return list.LoadedRun(first);
-}
-
-std::string_view LoadedBytes(const LineList& list) {
-    const std::shared_ptr<const LoadedText> text = LoadedOf(list);
-    return text ? text->Whole() : std::string_view();
-}
-
-Change ChangeOf(const SortRun& run, const FileSortOptions& options, const Mend& mend) {
-    if (run.Outcome != SortOutcome::Written || !mend.Added.empty()) {
-        return {true, false, true};
-    }
-    // A written copy ends every line, the last too, with one line break: a unit in order
-    // still changes when it mixes line breaks or its last line has none.
-    const std::shared_ptr<const LoadedText> loaded = LoadedOf(run.Source);
-    Change change;
-    change.breaks = loaded && !loaded->WrittenAsLoaded();
-    change.moved = !SameLines(run.Source, run.Sorted);
-    // The safe order puts code units that share object, kind and name in input order
-    // itself: any move counts.
-    change.outOfOrder = options.mode == OutputMode::Check && !options.safe
-                            ? change.moved && !StandsInOrder(run.Source, run.Index, run.State)
-                            : change.moved;
-    return change;
-}
-
-// How the sort made its text from the input: the lines before the first code unit, the
-// code units in the order written, the lines from "end." on. Given only where the lines
-// are the lines patch reads, one line break throughout, LF or CR LF, which the copy keeps.
-std::vector<LineRun> MovesOf(const SortRun& run) {
-    const std::shared_ptr<const LoadedText> loaded = LoadedOf(run.Source);
-    if (!loaded || (loaded->LineBreak() != "\n" && loaded->LineBreak() != "\r\n")) {
-        return {};
-    }
-    std::size_t written =
-        run.Placed.empty() ? 0 : static_cast<std::size_t>(run.Placed[0].sortedFirst);
-    std::vector<LineRun> runs{{0, written}};
-    for (const IndexEntry::PlacedLines& placed : run.Placed) {
-        if (placed.last >= placed.first) {
-            const auto count = static_cast<std::size_t>(placed.last - placed.first + 1);
-            runs.push_back({static_cast<std::size_t>(placed.first), count});
-            written += count;
-        }
-    }
-    const auto sorted = static_cast<std::size_t>(run.Sorted.Count());
-    const auto source = static_cast<std::size_t>(run.Source.Count());
-    if (written > sorted || sorted - written > source) {
-        return {};
-    }
-    runs.push_back({source - (sorted - written), sorted - written});
-    return runs;
-}
-
-// Why --check lists a unit whose code units stand in order: its line breaks.
-std::string BreaksChange(const LineList& source) {
-    const std::shared_ptr<const LoadedText> loaded = LoadedOf(source);
-    return loaded && loaded->LineBreak().empty() && loaded->LineCount() > 1
-               ? "the lines end with more than one kind of line break, which the sorted file "
-                 "makes CR LF"
-               : "the last line has no line break, which the sorted file adds";
 }
 
 std::string BytesOf(const std::string& path) {
@@ -383,7 +303,7 @@ void NoteEarlierCopy(const std::string& path, const FileSortOptions& options,
 void Report(const std::string& path, SortRun& run, const FileSortOptions& options,
             const UnitFacts* factsRead, const Mend& mend, FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
-    const Change change = ChangeOf(run, options, mend);
+    const Change change = ChangeOf(run, options, !mend.Added.empty());
     // A unit left as it stands breaks nothing: only a new order is worth the analysis.
     const std::vector<Diagnostic> diagnostics = change.outOfOrder || (passed && change.moved)
                                                     ? diagnostics::DiagnoseSort(run, factsRead)
