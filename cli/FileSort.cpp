@@ -390,7 +390,7 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
     return result;
 }
 
-FileSortResult SortInput(const std::string& input, const FileSortOptions& options) {
+FileSortResult SortInput(std::string_view input, const FileSortOptions& options) {
     FileSortResult result;
     const bool strict = options.strict;
     auto facts = std::make_unique<FactsOfTheSort>(options.safe, true);
@@ -427,7 +427,7 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
     }
 }
 
-FileSortResult SortStandardInput(const std::string& input, const FileSortOptions& options) {
+FileSortResult SortStandardInput(std::string_view input, const FileSortOptions& options) {
     try {
         return SortInput(input, options);
     } catch (const std::bad_alloc&) {

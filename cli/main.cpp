@@ -3,6 +3,7 @@
 #include "FileSort.h"
 #include "FileVersion.h"
 #include "Inputs.h"
+#include "LoadedText.h"
 #include "Runner.h"
 #include "ShownName.h"
 #include "base/Temporaries.h"
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -81,25 +83,30 @@ bool WriteToStandardOutput(const std::string& text) {
     return false;
 }
 
-// Standard input in blocks: a stream iterator takes it a byte at a time, which made a
-// unit piped in three times slower to sort than the same unit named as a file.
-bool ReadStandardInput(std::string& input) {
-    std::vector<char> block(std::size_t{1} << 16);
+// Standard input in blocks straight into memory that grows by doubling: a stream iterator
+// took it a byte at a time, which made a unit piped in three times slower to sort than the
+// same unit named as a file. Huge pages spare most of the page faults of the growing.
+bool ReadStandardInput(kelvane::LoadedText::Bytes& input) {
+    std::size_t size = 0;
     for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), stdin);
-        input.append(block.data(), got);
-        if (got < block.size()) {
+        if (size == input.size()) {
+            input.resize(std::max(std::size_t{1} << 20, 2 * input.size())); // left uninitialised
+        }
+        const std::size_t got = std::fread(input.data() + size, 1, input.size() - size, stdin);
+        size += got;
+        if (got == 0) {
+            input.resize(size);
             return std::ferror(stdin) == 0;
         }
     }
 }
 
 int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
-    std::string input;
+    kelvane::LoadedText::Bytes bytes;
     try {
-        if (!ReadStandardInput(input)) {
+        if (!ReadStandardInput(bytes)) {
             // What was read goes back, as on any failure, so an editor's buffer survives.
-            WriteToStandardOutput(input);
+            WriteToStandardOutput(std::string(bytes.data(), bytes.size()));
             std::cerr << "-: standard input cannot be read\n";
             return 2;
         }
@@ -107,6 +114,7 @@ int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
         std::cerr << "-: not enough memory to sort this file\n";
         return 2;
     }
+    const std::string_view input(bytes.data(), bytes.size());
     const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input, options);
     const bool written = WriteToStandardOutput(result.output);
     if (!result.message.empty()) {
