@@ -1,9 +1,9 @@
 // The diff is made here, so that kelvane-sort starts no other program and works where there
 // is no diff(1). Where the sort's moves of whole code units are known, the edit script is
-// read off them (EditSteps.h); otherwise dtl finds the shortest edit script; its runs of changes
-// are slid as diff slides them, and the hunks are cut as diff -u cuts them (three lines of context,
-// changes at most six unchanged lines apart share a hunk, removed lines before added ones), so that
-// patch tools and reviewers read it as any other patch.
+// read off them (EditSteps.h); otherwise dtl finds the shortest edit script, and its runs of
+// changes are slid as diff slides them. The hunks are cut as diff -u cuts them (three lines
+// of context, changes at most six unchanged lines apart share a hunk, removed lines before
+// added ones), so that patch tools and reviewers read it as any other patch.
 #include "Diff.h"
 
 #include "EditSteps.h"
