@@ -1,10 +1,13 @@
 // The diff is made here, so that kelvane-sort starts no other program and works where there
-// is no diff(1). dtl finds the shortest edit script; its runs of changes are slid as diff
-// slides them, and the hunks are cut as diff -u cuts them (three lines of context, changes
-// at most six unchanged lines apart share a hunk, removed lines before added ones), so that
-// patch tools and reviewers read it as any other patch.
+// is no diff(1). Where the sort's moves of whole code units are known, the edit script is
+// read off them (EditSteps.h); otherwise dtl finds the shortest edit script, and its runs of
+// changes are slid as diff slides them. The hunks are cut as diff -u cuts them (three lines
+// of context, changes at most six unchanged lines apart share a hunk, removed lines before
+// added ones), so that patch tools and reviewers read it as any other patch.
 #include "Diff.h"
 
+#include "EditSteps.h"
+#include "ShownName.h"
 #include "SortJob.h"
 
 #include <dtl/dtl.hpp>
@@ -18,18 +21,16 @@ namespace {
 
 constexpr std::size_t kContext = 3;
 
-enum class Edit { Keep, Remove, Add };
-
-struct Step {
-    Edit edit;
-    std::string_view line;
-};
-
-std::vector<std::string_view> ViewsOf(const LineList& list) {
+// The text's lines as patch reads them: each up to and with its LF, the last one maybe
+// without. A CR alone ends no line here, so that the diff of a unit with CR or mixed line
+// breaks applies to it byte for byte.
+std::vector<std::string_view> PatchLinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) {
-        lines.push_back(list.View(i));
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
     }
     return lines;
 }
@@ -105,9 +106,10 @@ void SlideRuns(Side& side, const char* other) {
     }
 }
 
-std::vector<Step> EditScript(const LineList& input, const LineList& sorted) {
-    Side before(ViewsOf(input));
-    Side after(ViewsOf(sorted));
+std::vector<Step> EditScript(std::vector<std::string_view> input,
+                             std::vector<std::string_view> written) {
+    Side before(std::move(input));
+    Side after(std::move(written));
     dtl::Diff<std::string_view> diff(before.lines, after.lines);
     diff.compose();
     // Marked in the script's order: the line numbers dtl records beside it came out wrong
@@ -192,26 +194,27 @@ std::string Range(std::size_t first, std::size_t count) {
     return std::to_string(first + 1) + "," + std::to_string(count);
 }
 
-void AppendLine(std::string& out, char mark, std::string_view line, std::string_view lineBreak) {
+void AppendLine(std::string& out, char mark, std::string_view line) {
     out += mark;
     out += line;
-    out += lineBreak;
+    if (!line.ends_with('\n')) {
+        out += "\n\\ No newline at end of file\n";
+    }
 }
 
 // The hunk's lines: kept ones as they come, each run of changes as its removed lines and
 // then its added ones.
-void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk,
-                     std::string_view lineBreak) {
+void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk) {
     for (std::size_t i = hunk.begin; i < hunk.end;) {
         if (steps[i].edit == Edit::Keep) {
-            AppendLine(out, ' ', steps[i++].line, lineBreak);
+            AppendLine(out, ' ', steps[i++].line);
             continue;
         }
         const std::size_t runEnd = std::min(SkipChanged(steps, i), hunk.end);
         for (const Edit edit : {Edit::Remove, Edit::Add}) {
             for (std::size_t j = i; j < runEnd; ++j) {
                 if (steps[j].edit == edit) {
-                    AppendLine(out, edit == Edit::Remove ? '-' : '+', steps[j].line, lineBreak);
+                    AppendLine(out, edit == Edit::Remove ? '-' : '+', steps[j].line);
                 }
             }
         }
@@ -221,13 +224,22 @@ void AppendHunkLines(std::string& out, const std::vector<Step>& steps, Hunk hunk
 
 } // namespace
 
-std::string UnifiedDiff(const std::string& path, const LineList& input, const LineList& sorted) {
-    const std::vector<Step> steps = EditScript(input, sorted);
+std::string UnifiedDiff(const std::string& path, std::string_view input, std::string_view written,
+                        const std::vector<LineRun>& moves) {
+    std::vector<std::string_view> before = PatchLinesOf(input);
+    std::vector<std::string_view> after = PatchLinesOf(written);
+    std::optional<std::vector<Step>> fromMoves;
+    if (!moves.empty()) {
+        fromMoves = StepsOfMoves(before, after, moves);
+    }
+    const std::vector<Step> steps =
+        fromMoves ? std::move(*fromMoves) : EditScript(std::move(before), std::move(after));
     const std::vector<Hunk> hunks = CutHunks(steps);
     if (hunks.empty()) {
         return {};
     }
-    std::string out = "--- " + path + "\n+++ " + SortedFileName(path) + "\n";
+    std::string out = "--- " + ShownName(path) + "\n+++ " + ShownName(SortedFileName(path)) + "\n";
+    out.reserve(input.size() + written.size()); // about a diff that moves most lines
     std::size_t step = 0;
     std::size_t beforeLine = 0; // lines of each side before `step`
     std::size_t afterLine = 0;
@@ -244,7 +256,7 @@ std::string UnifiedDiff(const std::string& path, const LineList& input, const Li
         };
         out += "@@ -" + Range(beforeLine, count(Edit::Add)) + " +" +
                Range(afterLine, count(Edit::Remove)) + " @@\n";
-        AppendHunkLines(out, steps, hunk, input.WrittenLineBreak());
+        AppendHunkLines(out, steps, hunk);
     }
     return out;
 }

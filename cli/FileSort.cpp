@@ -6,7 +6,9 @@
 #include "EngineError.h"
 #include "OrderCheck.h"
 #include "SafeOrder.h"
+#include "ShownName.h"
 #include "Sorting.h"
+#include "UnitChange.h"
 #include "base/Utf8Path.h"
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace kelvane::cli {
 namespace {
@@ -120,7 +123,7 @@ void SayBlankLinesAdded(const Mend& mend, const std::string& path, FileSortResul
     if (mend.Added.empty() || result.status != FileStatus::Written) {
         return;
     }
-    result.message = result.message.empty() ? path + ": " + BlankLinesAdded(mend)
+    result.message = result.message.empty() ? ShownName(path) + ": " + BlankLinesAdded(mend)
                                             : result.message + " (" + BlankLinesAdded(mend) + ")";
 }
 
@@ -148,10 +151,6 @@ std::vector<Diagnostic> InInputLines(std::vector<Diagnostic> diagnostics, const 
     return notes;
 }
 
-bool SameLines(const LineList& a, const LineList& b) {
-    return a.Count() == b.Count() && a.SameLines(0, b, 0, a.Count());
-}
-
 // Under --strict a written file waits for the analysis, so the sort itself writes nothing;
 // the sort writes only "FILE - sorted", so a file sorted in place is written here too.
 SortedFileGoes WhereTheFileGoes(const FileSortOptions& options) {
@@ -175,16 +174,16 @@ void AppendLine(std::string& message, const std::string& line) {
 void AppendDiagnostics(std::string& message, const std::string& path,
                        const std::vector<Diagnostic>& diagnostics) {
     for (const Diagnostic& diagnostic : diagnostics) {
-        AppendLine(message, diagnostics::FormatDiagnostic(path, diagnostic));
+        AppendLine(message, diagnostics::FormatDiagnostic(ShownName(path), diagnostic));
     }
 }
 
 std::string InPlaceMessage(const std::string& path) {
-    return "The file\n" + path + "\nhas been sorted in place.";
+    return "The file\n" + ShownName(path) + "\nhas been sorted in place.";
 }
 
 std::string StrictRefusal(const std::string& path, std::size_t warnings) {
-    return path + ": not written (--strict): the sorted file may not compile, " +
+    return ShownName(path) + ": not written (--strict): the sorted file may not compile, " +
            std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
 }
 
@@ -195,27 +194,6 @@ std::string RefusalReason(const std::string& message) {
         reason.pop_back();
     }
     return reason;
-}
-
-// What the sort of a unit changes: nothing, only the order of code units that share
-// object, kind and name, or the order that --check asks about.
-struct Change {
-    bool any = false;    // the sorted text differs from the input
-    bool listed = false; // --check and --diff report the unit
-};
-
-Change ChangeOf(const SortRun& run, const FileSortOptions& options, const Mend& mend) {
-    if (run.Outcome != SortOutcome::Written || !mend.Added.empty()) {
-        return {true, true};
-    }
-    Change change;
-    change.any = !SameLines(run.Source, run.Sorted);
-    // The safe order puts code units that share object, kind and name in input order
-    // itself: any change counts.
-    change.listed = options.mode == OutputMode::Check && !options.safe
-                        ? change.any && !StandsInOrder(run.Source, run.Index, run.State)
-                        : change.any;
-    return change;
 }
 
 std::string BytesOf(const std::string& path) {
@@ -230,8 +208,9 @@ void SortInPlace(const std::string& path, const SortRun& run, FileSortResult& re
     const std::string bytes = BytesOf(path);
     if (bytes.find('\0') != std::string::npos) {
         result.status = FileStatus::CheckFailed;
-        result.message = path + ": not sorted in place: it holds a NUL byte, and what follows "
-                                "it would be lost";
+        result.message = ShownName(path) +
+                         ": not sorted in place: it holds a NUL byte, and what follows "
+                         "it would be lost";
         return;
     }
     const std::string_view lineBreak = run.Source.WrittenLineBreak();
@@ -262,44 +241,71 @@ void ReportWritten(const std::string& path, SortRun& run, const FileSortOptions&
     if (options.strict) {
         run.Sorted.SaveToFile(SortedFileName(path), run.Source.WrittenLineBreak(), path);
     }
-    result.message = run.Message;
+    result.message = WithNameShown(run.Message, {SortedFileName(path)});
 }
 
 void ReportChecked(const std::string& path, const SortRun& run, const FileSortOptions& options,
                    const Change& change, const Mend& mend, FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
     result.status = passed ? FileStatus::Written : FileStatus::CheckFailed;
-    result.wouldChange = change.listed;
+    result.wouldChange = change.Listed();
     if (!passed) {
         if (options.mode == OutputMode::Check) {
-            result.output = path + ": cannot be sorted: " + RefusalReason(run.Message) + "\n";
+            result.output =
+                ShownName(path) + ": cannot be sorted: " + RefusalReason(run.Message) + "\n";
         } else {
-            result.message = path + ": " + run.Message;
+            result.message = ShownName(path) + ": " + run.Message;
         }
         return;
     }
     if (options.mode == OutputMode::Diff) {
-        const LineList& input = mend.Added.empty() ? run.Source : mend.Input;
-        result.output = change.any ? UnifiedDiff(path, input, run.Sorted) : "";
+        const bool mended = !mend.Added.empty();
+        result.output = change.Any()
+                            ? UnifiedDiff(path, LoadedBytes(mended ? mend.Input : run.Source),
+                                          run.Sorted.Text(run.Source.WrittenLineBreak()),
+                                          mended ? std::vector<LineRun>{} : MovesOf(run))
+                            : "";
         return;
     }
     if (!mend.Added.empty()) {
         const std::size_t count = mend.Added.size();
-        result.output = path + ": can be sorted once " + std::to_string(count) +
+        result.output = ShownName(path) + ": can be sorted once " + std::to_string(count) +
                         (count == 1 ? " blank line is" : " blank lines are") + " added\n";
         return;
     }
-    if (change.listed) {
-        result.output = path + ": the code units are not in order by object, kind and name\n";
+    if (change.outOfOrder) {
+        result.output =
+            ShownName(path) + ": the code units are not in order by object, kind and name\n";
+    } else if (change.Listed()) {
+        result.output = ShownName(path) + ": " + BreaksChange(run.Source) + "\n";
+    }
+}
+
+// A copy an earlier run left stays beside a unit refused for its text, or held back by
+// --strict, and could be taken for this run's: the outcome says whose it is. A failed
+// write says itself that nothing was written.
+void NoteEarlierCopy(const std::string& path, const FileSortOptions& options,
+                     FileSortResult& result) {
+    if (options.mode != OutputMode::File || options.inPlace ||
+        result.status == FileStatus::Written) {
+        return;
+    }
+    const std::string copy = SortedFileName(path);
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(PathOfUtf8(copy), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        AppendLine(result.message,
+                   ShownName(copy) + ": left from an earlier run, not this run's sorted copy");
     }
 }
 
 void Report(const std::string& path, SortRun& run, const FileSortOptions& options,
             const UnitFacts* factsRead, const Mend& mend, FileSortResult& result) {
     const bool passed = run.Outcome == SortOutcome::Written;
-    const Change change = ChangeOf(run, options, mend);
+    const Change change = ChangeOf(run, options, !mend.Added.empty());
     // A unit left as it stands breaks nothing: only a new order is worth the analysis.
-    const std::vector<Diagnostic> diagnostics = change.listed || (passed && change.any)
+    const std::vector<Diagnostic> diagnostics = change.outOfOrder || (passed && change.moved)
                                                     ? diagnostics::DiagnoseSort(run, factsRead)
                                                     : std::vector<Diagnostic>{};
     if (options.mode == OutputMode::Check || options.mode == OutputMode::Diff) {
@@ -309,7 +315,10 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
         SayBlankLinesAdded(mend, path, result);
     } else {
         result.status = FileStatus::CheckFailed;
-        result.message = path + ": " + run.Message;
+        result.message = ShownName(path) + ": " + run.Message;
+    }
+    if (result.status == FileStatus::CheckFailed) {
+        NoteEarlierCopy(path, options, result);
     }
     AppendDiagnostics(result.message, path, InInputLines(diagnostics, mend, result));
 }
@@ -317,15 +326,35 @@ void Report(const std::string& path, SortRun& run, const FileSortOptions& option
 FileSortResult OutOfMemory(const std::string& path) {
     FileSortResult result;
     result.status = FileStatus::Error;
-    result.message = path + ": not enough memory to sort this file";
+    result.message = ShownName(path) + ": not enough memory to sort this file";
     return result;
+}
+
+// A folder names its units before it gets here; one that stands for itself has none, or
+// could not be read. What is neither a folder nor a file (a named pipe, a device) is not
+// opened at all: reading a pipe would wait for a writer, or take what one sends as a unit.
+std::optional<std::string> NotAFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(PathOfUtf8(path), error);
+    if (fs::is_directory(status)) {
+        fs::directory_iterator listing(PathOfUtf8(path), error);
+        return ShownName(path) + (error
+                                      ? ": this folder cannot be read, so its units were not sorted"
+                                      : ": No *.pas file was found in this folder");
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        return ShownName(path) +
+               ": not a regular file (a named pipe, a device or a socket), so it is "
+               "not read";
+    }
+    return std::nullopt; // a file, or nothing: opening it says why it cannot be read
 }
 
 FileSortResult SortOneFile(const std::string& path, const FileSortOptions& options) {
     FileSortResult result;
-    std::error_code folderError;
-    if (std::filesystem::is_directory(PathOfUtf8(path), folderError)) {
-        result.message = path + ": No *.pas file was found in this folder";
+    if (std::optional<std::string> why = NotAFile(path)) {
+        result.message = std::move(*why);
         return result;
     }
     auto facts = std::make_unique<FactsOfTheSort>(options.safe, options.spareProcessor);
@@ -335,7 +364,11 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
     const UnitFacts* factsRead = facts->Read();
     if (!run.Outcome) {
         result.status = FileStatus::Error;
-        result.message = path + ": " + run.Error;
+        result.message =
+            ShownName(path) + ": " + WithNameShown(run.Error, {SortedFileName(path), path});
+        if (run.ErrorFromTheText) {
+            NoteEarlierCopy(path, options, result);
+        }
         // A file refused for its layout gets the reasons the text shows; a failed write
         // or read is no fault of the text.
         if (run.ErrorFromTheText && run.Source.Count() > 0) {
@@ -347,7 +380,8 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
         Report(path, run, options, factsRead, mend, result);
     } catch (const EngineError& error) {
         result.status = FileStatus::Error;
-        result.message = path + ": " + error.what();
+        result.message =
+            ShownName(path) + ": " + WithNameShown(error.what(), {SortedFileName(path), path});
         return result;
     }
     if (options.printIndex) {
@@ -356,7 +390,7 @@ FileSortResult SortOneFile(const std::string& path, const FileSortOptions& optio
     return result;
 }
 
-FileSortResult SortInput(const std::string& input, const FileSortOptions& options) {
+FileSortResult SortInput(std::string_view input, const FileSortOptions& options) {
     FileSortResult result;
     const bool strict = options.strict;
     auto facts = std::make_unique<FactsOfTheSort>(options.safe, true);
@@ -393,7 +427,7 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
     }
 }
 
-FileSortResult SortStandardInput(const std::string& input, const FileSortOptions& options) {
+FileSortResult SortStandardInput(std::string_view input, const FileSortOptions& options) {
     try {
         return SortInput(input, options);
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kelvane::cli {
 
@@ -46,6 +47,6 @@ FileSortResult SortFile(const std::string& path, const FileSortOptions& options)
 
 /// Sorts a unit read from standard input: the sorted text, or on any failure the input as
 /// it came, goes to output. Of the options, strict, safe and addBlankLines count.
-FileSortResult SortStandardInput(const std::string& input, const FileSortOptions& options);
+FileSortResult SortStandardInput(std::string_view input, const FileSortOptions& options);
 
 } // namespace kelvane::cli

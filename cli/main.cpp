@@ -3,16 +3,21 @@
 #include "FileSort.h"
 #include "FileVersion.h"
 #include "Inputs.h"
+#include "LoadedText.h"
 #include "Runner.h"
+#include "ShownName.h"
+#include "base/Temporaries.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,7 +39,9 @@ const char* const kDescription =
     "be sorted as \"FILE:LINE: note: TEXT\". LINE counts from 1 in the input file.\n"
     "Warnings change the exit status only with --strict.\n\n"
     "--check compares the order of the code units by object, kind and name: a unit whose\n"
-    "sort would only swap code units that share all three counts as in order.\n\n"
+    "sort would only swap code units that share all three counts as in order; one whose copy\n"
+    "would end its lines otherwise (mixed line breaks, none after the last line) is listed.\n"
+    "--diff is a patch of exactly the bytes a sort writes, lines cut at LF as patch cuts them.\n\n"
     "--safe sorts as far as the compiler allows and no further, so that the unit compiles\n"
     "to the same code: code units joined by a routine, a comment or a conditional block\n"
     "move together; initialization, finalization and the main block, and directives that\n"
@@ -76,14 +83,38 @@ bool WriteToStandardOutput(const std::string& text) {
     return false;
 }
 
+// Standard input in blocks straight into memory that grows by doubling: a stream iterator
+// took it a byte at a time, which made a unit piped in three times slower to sort than the
+// same unit named as a file. Huge pages spare most of the page faults of the growing.
+bool ReadStandardInput(kelvane::LoadedText::Bytes& input) {
+    std::size_t size = 0;
+    for (;;) {
+        if (size == input.size()) {
+            input.resize(std::max(std::size_t{1} << 20, 2 * input.size())); // left uninitialised
+        }
+        const std::size_t got = std::fread(input.data() + size, 1, input.size() - size, stdin);
+        size += got;
+        if (got == 0) {
+            input.resize(size);
+            return std::ferror(stdin) == 0;
+        }
+    }
+}
+
 int SortStandardInput(const kelvane::cli::FileSortOptions& options) {
-    std::string input;
+    kelvane::LoadedText::Bytes bytes;
     try {
-        input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (!ReadStandardInput(bytes)) {
+            // What was read goes back, as on any failure, so an editor's buffer survives.
+            WriteToStandardOutput(std::string(bytes.data(), bytes.size()));
+            std::cerr << "-: standard input cannot be read\n";
+            return 2;
+        }
     } catch (const std::bad_alloc&) {
         std::cerr << "-: not enough memory to sort this file\n";
         return 2;
     }
+    const std::string_view input(bytes.data(), bytes.size());
     const kelvane::cli::FileSortResult result = kelvane::cli::SortStandardInput(input, options);
     const bool written = WriteToStandardOutput(result.output);
     if (!result.message.empty()) {
@@ -193,7 +224,7 @@ int SortFiles(const Request& request) {
             }
             status = std::max(status, ExitCodeOf(result, request.options.mode));
             if (!written) {
-                std::cerr << file << ": Stream write error\n";
+                std::cerr << kelvane::cli::ShownName(file) << ": Stream write error\n";
                 status = 2;
             }
         });
@@ -207,6 +238,8 @@ int main(int argc, char** argv) {
         std::cerr << "kelvane-sort: a closed standard stream cannot be opened on the null device\n";
         return 2;
     }
+    // Ctrl+C while a file is written must not leave its temporary file behind.
+    kelvane::RemoveTemporariesOnInterrupt();
     Request request;
     if (const std::optional<int> answered =
             ParseCommandLine(kelvane::cli::Utf8Arguments(argc, argv), request)) {

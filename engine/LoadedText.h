@@ -50,6 +50,14 @@ public:
     std::string_view WrittenLineBreak() const {
         return lineBreak_.empty() ? kTextFormBreak : lineBreak_;
     }
+    /// Whether the lines, each followed by WrittenLineBreak(), give back the text's bytes:
+    /// not when it mixes line breaks or its last line has none.
+    bool WrittenAsLoaded() const {
+        return spans_.empty() ||
+               (!lineBreak_.empty() && (bytes_.back() == '\n' || bytes_.back() == '\r'));
+    }
+    /// The whole text, line breaks included.
+    std::string_view Whole() const { return {bytes_.data(), bytes_.size()}; }
     const LineSpan* LineSpans() const { return spans_.data(); }
     /// Whether a line holds a NUL byte, which no text file Kelvane sorts has.
     bool HoldsNul() const { return holdsNul_; }

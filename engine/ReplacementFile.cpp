@@ -26,15 +26,16 @@ mode_t CreationMode(const std::string& modelFile) {
     return 0666 & ~mask;
 }
 
+std::filesystem::path FolderOf(const std::string& target) {
+    const std::filesystem::path path(target);
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
 } // namespace
 
 ReplacementFile::ReplacementFile(std::string target, const std::string& modelFile)
-    : target_(std::move(target)) {
-    const std::filesystem::path path(target_);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    temporary_ = (folder / ".kelvane-sort-XXXXXX").string();
-    mode_ = CreationMode(modelFile);
-    fd_ = ::mkstemp(temporary_.data());
+    : target_(std::move(target)), temporary_(FolderOf(target_)), fd_(temporary_.Descriptor()),
+      mode_(CreationMode(modelFile)) {
     if (fd_ < 0) {
         ThrowCannotCreateFile(target_);
     }
@@ -45,7 +46,7 @@ ReplacementFile::~ReplacementFile() {
         ::close(fd_);
     }
     if (!committed_) {
-        ::unlink(temporary_.c_str());
+        ::unlink(temporary_.Path().c_str());
     }
 }
 
@@ -56,7 +57,7 @@ void ReplacementFile::Commit(bool written) {
     if (::close(fd) != 0 || !written) {
         ThrowStreamWriteError();
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (::rename(temporary_.Path().c_str(), target_.c_str()) != 0) {
         ThrowCannotCreateFile(target_);
     }
     committed_ = true;

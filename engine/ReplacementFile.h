@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Temporaries.h"
+
 #include <string>
 
 namespace kelvane {
@@ -15,7 +17,8 @@ public:
     /// set-uid file) never passes on. Throws "Cannot create file %s" when no file can be
     /// made in the target's folder.
     ReplacementFile(std::string target, const std::string& modelFile);
-    /// Removes the temporary file unless it was committed.
+    /// Removes the temporary file unless it was committed. An interrupt removes it too,
+    /// once RemoveTemporariesOnInterrupt has been called.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -28,7 +31,7 @@ public:
 
 private:
     std::string target_;
-    std::string temporary_;
+    ListedTemporary temporary_; // listed until the file is renamed or removed
     int fd_ = -1;
     unsigned mode_ = 0;
     bool committed_ = false;

@@ -3,43 +3,14 @@
 #include "EngineError.h"
 #include "base/Utf8Path.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <io.h>
-#include <random>
-#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 namespace kelvane {
 namespace {
-
-// A name no file in the folder has yet is taken when the file is created; a clash with
-// another writer only costs another try.
-int CreateUniqueFile(const std::filesystem::path& folder, std::filesystem::path& created) {
-    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".kelvane-sort-";
-        for (int i = 0; i < 6; ++i) {
-            name += kLetters[pick(device)];
-        }
-        created = folder / name;
-        int fd = -1;
-        const errno_t error = ::_wsopen_s(&fd, created.c_str(),
-                                          _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                          _SH_DENYNO, _S_IREAD | _S_IWRITE);
-        if (error == 0) {
-            return fd;
-        }
-        if (error != EEXIST) {
-            return -1;
-        }
-    }
-    return -1;
-}
 
 // The one permission a Windows file keeps of its own is the read-only attribute: the new
 // file has it when the model has it.
@@ -79,26 +50,27 @@ private:
     bool moved_ = false;
 };
 
+std::filesystem::path FolderOf(const std::string& target) {
+    const std::filesystem::path path = PathOfUtf8(target);
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
 } // namespace
 
 ReplacementFile::ReplacementFile(std::string target, const std::string& modelFile)
-    : target_(std::move(target)), mode_(CreationMode(modelFile)) {
-    const std::filesystem::path path = PathOfUtf8(target_);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::filesystem::path temporary;
-    fd_ = CreateUniqueFile(folder, temporary);
+    : target_(std::move(target)), temporary_(FolderOf(target_)), fd_(temporary_.Descriptor()),
+      mode_(CreationMode(modelFile)) {
     if (fd_ < 0) {
         ThrowCannotCreateFile(target_);
     }
-    temporary_ = Utf8OfPath(temporary);
 }
 
 ReplacementFile::~ReplacementFile() {
     if (fd_ >= 0) {
         ::_close(fd_);
     }
-    if (!committed_ && !temporary_.empty()) {
-        const std::wstring temporary = PathOfUtf8(temporary_).wstring();
+    if (!committed_) {
+        const std::wstring temporary = PathOfUtf8(temporary_.Path()).wstring();
         ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileW(temporary.c_str());
     }
@@ -113,7 +85,7 @@ void ReplacementFile::Commit(bool written) {
     if (::_close(fd) != 0 || !written) {
         ThrowStreamWriteError();
     }
-    const std::wstring temporary = PathOfUtf8(temporary_).wstring();
+    const std::wstring temporary = PathOfUtf8(temporary_.Path()).wstring();
     if (::_wchmod(temporary.c_str(), static_cast<int>(mode_)) != 0) {
         ThrowStreamWriteError();
     }

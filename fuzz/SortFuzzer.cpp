@@ -2,7 +2,8 @@
 // loaded, scanned, ordered, assembled, checked and written beside itself. Aborts when an
 // invariant breaks, not only on crashes:
 // - every failure is one of the engine's messages, and a failed Sort leaves no file;
-// - a written file holds exactly the input's lines rearranged, each followed by CR LF;
+// - a written file holds exactly the input's lines rearranged, each followed by the input's
+//   own line break when it used one throughout, by CR LF otherwise;
 // - a refused file really is refused for the reason its message gives;
 // - a file holding a NUL byte is refused, whatever else it holds;
 // - the index entries' line fields point into the source and sorted lists;

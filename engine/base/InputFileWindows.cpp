@@ -19,7 +19,7 @@ std::optional<InputFile> InputFile::Open(const std::string& path) {
         return std::nullopt;
     }
     struct _stat64 info {};
-    if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) == _S_IFDIR) {
+    if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
         ::_close(fd);
         return std::nullopt;
     }

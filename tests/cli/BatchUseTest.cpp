@@ -137,8 +137,8 @@ TEST_F(BatchUseTest, DiffNeedsNoOtherProgram) {
     const ProgramRun run = Sort({"--diff", Src("forms/Shapes.pas")});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, cli::UnifiedDiff(Src("forms/Shapes.pas"), test::LinesOf(test::kShapes),
-                                        test::LinesOf(test::kShapesSorted)));
+    EXPECT_EQ(run.out, cli::UnifiedDiff(Src("forms/Shapes.pas"), CrLfText(test::kShapes),
+                                        CrLfText(test::kShapesSorted)));
 }
 
 TEST_F(BatchUseTest, SideBySideRunsReportInTheOrderGiven) {

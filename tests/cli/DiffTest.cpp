@@ -1,10 +1,12 @@
 // The unified diff kelvane-sort prints for --diff: the same text diff -u gives for the
 // two files (each expected text below is diff -u's output for its row).
 #include "Diff.h"
+#include "KelvaneSortFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,14 @@ std::string DiffText(const Lines& lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         text += lines[i] + (i < 2 || lines[i].starts_with("@@") ? "\n" : "\r\n");
+    }
+    return text;
+}
+
+std::string CrLf(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
     }
     return text;
 }
@@ -159,9 +169,7 @@ TEST(UnifiedDiffTest, MatchesDiffU) {
     };
     for (const DiffCase& row : cases) {
         SCOPED_TRACE(row.name);
-        const LineList before = test::LinesOf(Split(row.before));
-        const LineList after = test::LinesOf(Split(row.after));
-        EXPECT_EQ(cli::UnifiedDiff("u.pas", before, after),
+        EXPECT_EQ(cli::UnifiedDiff("u.pas", CrLf(Split(row.before)), CrLf(Split(row.after))),
                   row.diff.empty() ? "" : DiffText(row.diff));
     }
 }
@@ -182,8 +190,95 @@ TEST(UnifiedDiffTest, ALongDiffWithManyMovesRebuildsTheSortedText) {
         const int from = unit < 400 ? unit * 2 : (unit - 400) * 2 + 1;
         after.insert(after.end(), before.begin() + from * 5, before.begin() + from * 5 + 5);
     }
-    const std::string diff = cli::UnifiedDiff("u.pas", test::LinesOf(before), test::LinesOf(after));
+    const std::string diff = cli::UnifiedDiff("u.pas", CrLf(before), CrLf(after));
     EXPECT_EQ(Apply(before, diff), after);
+}
+
+// The same units moved, the diff read off the moves: it rebuilds the sorted text too.
+TEST(UnifiedDiffTest, ADiffReadOffTheMovesRebuildsTheSortedText) {
+    Lines before;
+    Lines after;
+    std::vector<cli::LineRun> moves;
+    for (int unit = 0; unit < 800; ++unit) {
+        for (const std::string& line :
+             {"procedure P" + std::to_string(unit) + ";", "begin"s,
+              "  Work(" + std::to_string(unit % 7) + ");", "end;"s, ""s}) {
+            before.push_back(line);
+        }
+    }
+    for (int unit = 0; unit < 800; ++unit) {
+        const int from = unit < 400 ? unit * 2 : (unit - 400) * 2 + 1;
+        after.insert(after.end(), before.begin() + from * 5, before.begin() + from * 5 + 5);
+        moves.push_back({static_cast<std::size_t>(from) * 5, 5});
+    }
+    const std::string diff = cli::UnifiedDiff("u.pas", CrLf(before), CrLf(after), moves);
+    EXPECT_EQ(Apply(before, diff), after);
+}
+
+TEST(UnifiedDiffTest, MovesKeepTheLongestRunsInOrder) {
+    const std::string before = CrLf(Split("s1 s2 L1 L2 L3 L4 e"));
+    const std::string after = CrLf(Split("L1 L2 L3 L4 s1 s2 e"));
+    EXPECT_EQ(cli::UnifiedDiff("u.pas", before, after, {{2, 4}, {0, 2}, {6, 1}}),
+              DiffText({"--- u.pas", "+++ u.pas - sorted", "@@ -1,7 +1,7 @@", "-s1", "-s2", " L1",
+                        " L2", " L3", " L4", "+s1", "+s2", " e"}));
+    // Moves that do not make up the written text, or overlap, leave the diff to the search.
+    for (const std::vector<cli::LineRun>& wrong :
+         {std::vector<cli::LineRun>{{2, 4}, {0, 2}}, {{2, 4}, {0, 3}, {6, 0}}, {{0, 7}, {5, 9}}}) {
+        EXPECT_EQ(cli::UnifiedDiff("u.pas", before, after, wrong),
+                  cli::UnifiedDiff("u.pas", before, after));
+    }
+}
+
+// --diff is a patch of exactly what a sort writes: patch turns the unit into the bytes that
+// --stdout gives, whatever its line breaks, and a unit whose copy differs only in them
+// still has a diff, and fails --check.
+using test::ProgramRun;
+using test::ReadBytes;
+using test::WriteBytes;
+
+class DiffAppliesTest : public test::KelvaneSortTest {};
+
+TEST_F(DiffAppliesTest, PatchGivesExactlyTheSortedText) {
+#ifdef _WIN32
+    GTEST_SKIP() << "patch(1) is not there under Wine";
+#else
+    const auto unit = [](const std::string& lineBreak, const std::string& names) {
+        std::string text = "unit U;" + lineBreak + lineBreak + "implementation" + lineBreak;
+        for (const char name : names) {
+            text += lineBreak + "procedure " + name + ";" + lineBreak + "begin" + lineBreak +
+                    "end;" + lineBreak;
+        }
+        return text + lineBreak + "end." + lineBreak;
+    };
+    const std::string lf = unit("\n", "CAB");
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"LF", lf},
+        {"CR LF", unit("\r\n", "CAB")},
+        {"CR alone, which patch reads as one line", unit("\r", "CAB")},
+        {"mixed line breaks", "unit U;\r\n\nimplementation\r\r\nprocedure C;\nbegin\r\nend;\n"
+                              "\nprocedure A;\rbegin\nend;\r\n\nend.\n"},
+        {"no line break after the last line", lf.substr(0, lf.size() - 1)},
+        {"in order, no line break after the last line", unit("\n", "ABC").substr(0, lf.size() - 1)},
+        {"in order, CR LF and LF mixed", unit("\n", "ABC") + "\r\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        WriteBytes(Path("u.pas"), row.input);
+        const ProgramRun sorted = Sort({"--stdout", Path("u.pas")});
+        ASSERT_EQ(sorted.status, 0) << sorted.err;
+        const ProgramRun diff = Sort({"--diff", Path("u.pas")});
+        EXPECT_EQ(diff.status, 1);
+        WriteBytes(Path("u.patch"), diff.out);
+        const std::string apply = "patch -s -o '" + Path("patched") + "' '" + Path("u.pas") +
+                                  "' < '" + Path("u.patch") + "'";
+        EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;
+        EXPECT_EQ(ReadBytes(PathOfUtf8(Path("patched"))), sorted.out);
+        EXPECT_EQ(Sort({"--check", Path("u.pas")}).status, 1);
+    }
+#endif
 }
 
 } // namespace

@@ -127,6 +127,23 @@ TEST_F(WarningsTest, WarningsGoToStandardErrorAndOnlyStrictHoldsTheUnitBack) {
     }
 }
 
+// A copy an earlier run left beside a unit that --strict holds back is no copy of this
+// run's: the outcome says so, and -i, which would not have written it, says nothing of it.
+TEST_F(WarningsTest, StrictSaysThatAnEarlierCopyIsNotThisRuns) {
+    const std::string unit = Path("W.pas");
+    WriteBytes(Sorted("W.pas"), "earlier\n");
+    const std::string heldBack =
+        unit + ": not written (--strict): the sorted file may not compile, 1 warning\n";
+    const ProgramRun copy = Sort({"--strict", unit});
+    EXPECT_EQ(copy.status, 1);
+    EXPECT_EQ(copy.err, heldBack + Sorted("W.pas") +
+                            ": left from an earlier run, not this run's sorted copy\n" +
+                            Warning(unit));
+    const ProgramRun inPlace = Sort({"-i", "--strict", unit});
+    EXPECT_EQ(inPlace.err, heldBack + Warning(unit));
+    EXPECT_EQ(ReadBytes(Sorted("W.pas")), "earlier\n");
+}
+
 // A unit with nothing to warn of is written under --strict as without it.
 TEST_F(WarningsTest, StrictWritesAUnitWithoutWarnings) {
     const ProgramRun run = Sort({"--strict", Path("Shapes.pas")});

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 
 namespace kelvane::robustness {
 namespace {
@@ -172,6 +173,26 @@ std::vector<Case> Cases() {
         {"end. on the first line", File("end.\n"), 2, FailsWith("List index out of bounds (-1)")},
         {"header without a name", File("unit U;\n\nimplementation\n\nprocedure TFoo.Bar\n\nend.\n"),
          2, FailsWith("'' is not a valid integer value")},
+        {"a named pipe: refused at once, not read as a unit",
+         [](const TempFolder& folder) {
+             ::mkfifo((folder / "unit.pas").c_str(), 0600);
+             return std::vector<std::string>{folder / "unit.pas"};
+         },
+         2,
+         FailsWith("not a regular file (a named pipe, a device or a socket), so it is not read")},
+        {"a refused unit beside an earlier run's copy: the outcome says whose the copy is",
+         [](const TempFolder& folder) {
+             WriteFile(folder / "unit.pas", kEndInComment);
+             WriteFile(folder / "unit.pas - sorted", kSortedUnit);
+             return std::vector<std::string>{folder / "unit.pas"};
+         },
+         1,
+         [](const auto& args) {
+             std::string sorted = kEndInComment;
+             sorted.erase(sorted.find("{ The old loader:\n"), 18);
+             return args[0] + ": " + SizeMessage(kEndInComment, sorted) + args[0] +
+                    " - sorted: left from an earlier run, not this run's sorted copy\n";
+         }},
         {"a good file and a missing one: the good one is written, status 2",
          [](const TempFolder& folder) {
              WriteFile(folder / "good.pas", kUnit);
@@ -221,6 +242,71 @@ TEST(BadInputTest, EachInputGetsItsMessageAndExitStatus) {
         // Nothing else: no output for a failed file, no temporary file left over.
         EXPECT_EQ(folder.Names(), expectedNames);
     }
+}
+
+// A line break in a file name would forge a "FILE:LINE: error:" line that editors and CI
+// annotate, split --check's listing and break the diff's header: every name is printed
+// quoted, with C escapes, as version control prints it.
+TEST(BadInputTest, ControlCharactersInANameAreEscapedWhereverItIsPrinted) {
+    TempFolder folder;
+    const std::string name = folder / "u\n1: error: forged\t.pas";
+    const std::string shown = "\"" + (folder / "u\\n1: error: forged\\t.pas");
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> split;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            split.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return split;
+    };
+
+    WriteFile(name, kUnit);
+    EXPECT_EQ(RunProgram({KelvaneSort(), name}).err,
+              "The sorted file\n" + shown + " - sorted\"\nhas been written out.\n");
+    const RunResult check = RunProgram({KelvaneSort(), "--check", name});
+    EXPECT_EQ(check.out, shown + "\": the code units are not in order by object, kind and name\n");
+    const RunResult diff = RunProgram({KelvaneSort(), "--diff", name});
+    EXPECT_TRUE(diff.out.starts_with("--- " + shown + "\"\n+++ " + shown + " - sorted\"\n@@"))
+        << diff.out;
+
+    // Refused, with notes at its lines and the earlier copy named: each line of standard
+    // error is a line of the size message or begins with a name whole.
+    WriteFile(name, kEndInComment);
+    const RunResult refused = RunProgram({KelvaneSort(), name});
+    EXPECT_EQ(refused.exitCode, 1);
+    const std::vector<std::string> err = lines(refused.err);
+    ASSERT_GT(err.size(), 6U) << refused.err;
+    EXPECT_EQ(err[0], shown + "\": The input and sorted file sizes are not the same,");
+    for (std::size_t i = 6; i < err.size(); ++i) {
+        EXPECT_TRUE(err[i].starts_with(shown)) << err[i];
+    }
+}
+
+// A sub-folder the program may not list must not be passed over in silence: --check would
+// pass in CI without having looked at the units in it. Root lists any folder, so as root
+// the program runs as nobody.
+TEST(BadInputTest, AnUnreadableSubFolderIsReportedAsAnError) {
+    TempFolder folder;
+    const fs::path src = folder.Path() / "src";
+    fs::create_directories(src / "locked");
+    WriteFile(folder / "src/a.pas", kSortedUnit);
+    WriteFile(folder / "src/locked/b.pas", kUnit);
+    std::vector<std::string> args = {KelvaneSort(), "--check", src.string()};
+    if (::geteuid() == 0) {
+        fs::permissions(folder.Path(), fs::perms::all);
+        fs::permissions(src, fs::perms::all);
+        args.insert(args.begin(),
+                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    fs::permissions(src / "locked", fs::perms::none);
+    const RunResult run = RunProgram(args);
+    fs::permissions(src / "locked", fs::perms::owner_all);
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, (src / "locked").string() +
+                           ": this folder cannot be read, so its units were not sorted\n");
 }
 
 // A unit of about 200 MB: it must be sorted and written like a small one. The peak memory

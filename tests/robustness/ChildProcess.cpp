@@ -104,6 +104,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
         for (const int fd : options.closed) {
             ::close(fd);
         }
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            ::signal(signal, SIG_DFL);
+        }
+        for (const int signal : options.ignoredSignals) {
+            ::signal(signal, SIG_IGN);
+        }
         ::execv(args[0], args.data());
         ChildFails("execv failed\n");
     }
@@ -115,6 +121,9 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
         ::close(outPipe[0]);
         ::close(errPipe[0]);
         return result;
+    }
+    if (options.meanwhile) {
+        options.meanwhile(pid);
     }
     std::optional<std::chrono::steady_clock::time_point> deadline;
     if (options.timeoutSeconds > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ struct RunOptions {
     std::string stdoutPath;
     /// Killed after this long; 0 waits for ever.
     double timeoutSeconds = 0;
+    /// Signals the child starts with ignored, as nohup leaves SIGHUP; the others that end
+    /// a program (SIGINT, SIGTERM, SIGHUP) it starts with as a shell starts a command.
+    std::vector<int> ignoredSignals;
+    /// Called with the child's process id once it runs, before its output is read.
+    std::function<void(int pid)> meanwhile;
 };
 
 inline RunOptions WithFileSizeLimit(unsigned long long bytes) {
