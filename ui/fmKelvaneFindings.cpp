@@ -26,10 +26,11 @@ QString Summary(std::size_t count, bool written) {
                       : QStringLiteral("%1 notes: why the sorted file was not written").arg(count);
 }
 
-// The line as editors count it, from 1, as the texts themselves name lines.
+// Lines counted from 0, as the index entries and the lists' hints count them.
 QString ItemText(const Diagnostic& finding) {
-    QString text =
-        QStringLiteral("Line %1: %2").arg(finding.Line + 1).arg(DisplayText(finding.Text));
+    QString text = QStringLiteral("Line %1: %2")
+                       .arg(finding.Line)
+                       .arg(DisplayText(diagnostics::RenderText(finding, 0)));
     // A menu takes "&" for the mark of an accelerator letter.
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }

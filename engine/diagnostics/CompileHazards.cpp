@@ -17,7 +17,7 @@ namespace kelvane::diagnostics {
 namespace {
 
 std::string LineNumber(int line) {
-    return std::to_string(line + 1);
+    return LineMark(line);
 }
 
 // The sorted file of a layout, sorted again in memory: why that sort would not give the
@@ -84,7 +84,7 @@ private:
     }
     void Warn(int line, std::string text) {
         out_.push_back(
-            Diagnostic{Severity::Warning, line, regions_.SortedLine(line), std::move(text)});
+            MakeDiagnostic(Severity::Warning, line, regions_.SortedLine(line), std::move(text)));
     }
 
     const LineList& source_;
@@ -259,11 +259,6 @@ std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLay
 
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout) {
     return FindCompileHazards(source, layout, ReadUnitFacts(source));
-}
-
-std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic) {
-    return file + ":" + LineNumber(diagnostic.Line) +
-           (diagnostic.Kind == Severity::Warning ? ": warning: " : ": note: ") + diagnostic.Text;
 }
 
 } // namespace kelvane::diagnostics

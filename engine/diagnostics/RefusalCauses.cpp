@@ -23,7 +23,7 @@ constexpr const char* kSortsImplementation =
     "Kelvane will sort all code units in the implementation section";
 
 std::string Number(int line) {
-    return std::to_string(line + 1);
+    return LineMark(line);
 }
 
 std::string Rule(const char* rule) {
@@ -50,7 +50,7 @@ public:
 
 private:
     void Note(int line, std::string text) {
-        notes_.push_back(Diagnostic{Severity::Note, line, -1, std::move(text)});
+        notes_.push_back(MakeDiagnostic(Severity::Note, line, -1, std::move(text)));
     }
     void Header(int line, int start);
     int TopOfCommentBlock(int header) const;
@@ -89,8 +89,10 @@ int Explainer::TopOfCommentBlock(int header) const {
 void Explainer::Header(int line, int start) {
     if (start < 0) {
         Note(line, "the walk up from this header to the comment block above it reaches the "
-                   "comment on line 1 and asks for the line above the file's first line, so the "
-                   "sort stops with \"List index out of bounds (-1)\"" +
+                   "comment on line " +
+                       Number(0) +
+                       " and asks for the line above the file's first line, so the "
+                       "sort stops with \"List index out of bounds (-1)\"" +
                        Rule(kOneBlankLine));
     } else if (lastStart_ >= 0 && start < lastStart_) {
         Note(line,
@@ -119,7 +121,8 @@ void Explainer::EndLine(int line, int start) {
     if (start < 0) {
         Note(line, std::string(line == 0 ? "\"end.\" stands on the file's first line"
                                          : "the walk up from \"end.\" reaches the comment on "
-                                           "line 1") +
+                                           "line " +
+                                               Number(0)) +
                        ", so the sort asks for the line above the first line and stops with "
                        "\"List index out of bounds (-1)\"" +
                        Rule(kEndLineRule));

@@ -260,8 +260,8 @@ private slots:
         QTest::newRow("a name used above its declaration")
             << callsBelow << "Information"
             << "1 warning: the sorted file may not compile"
-            << "Line 14: \"Zeta\" would be used before it is declared: the sort puts this line "
-               "at sorted line 9 and its declaration (line 7) at sorted line 12"
+            << "Line 13: \"Zeta\" would be used before it is declared: the sort puts this line "
+               "at sorted line 8 and its declaration (line 6) at sorted line 11"
             << 13 << 8;
         const QStringList twoNames = {"unit W;",
                                       "",
@@ -288,15 +288,15 @@ private slots:
         QTest::newRow("two names used above their declarations")
             << twoNames << "Information"
             << "2 warnings: the sorted file may not compile"
-            << "Line 19: \"Zeta\" would be used before it is declared: the sort puts this line "
-               "at sorted line 9 and its declaration (line 7) at sorted line 17"
+            << "Line 18: \"Zeta\" would be used before it is declared: the sort puts this line "
+               "at sorted line 8 and its declaration (line 6) at sorted line 16"
             << 18 << 8;
         const QStringList failing = QLines(kelvane::test::kFailingLayout);
         QTest::newRow("a refusal") << failing << "Error"
                                    << "1 note: why the sorted file was not written"
-                                   << "Line 12: this header has no blank line above it, nor a "
+                                   << "Line 11: this header has no blank line above it, nor a "
                                       "comment block with a blank line above that: its code unit "
-                                      "reaches up to line 7 and also claims lines 7 to 8, which "
+                                      "reaches up to line 6 and also claims lines 6 to 7, which "
                                       "the lines before the first code unit already hold (layout "
                                       "rule: \"there is one blank line between units.\")"
                                    << 11 << -1;
@@ -416,7 +416,7 @@ private slots:
         QVERIFY(!QFile::exists(path + QStringLiteral(" - sorted")));
         const QList<QAction*> items = ui_.window->PopupMenu1->actions();
         QCOMPARE(items.size(), 1);
-        QCOMPARE(items.first()->text(), QStringLiteral("Line 7: holds a NUL byte: not a text file "
+        QCOMPARE(items.first()->text(), QStringLiteral("Line 6: holds a NUL byte: not a text file "
                                                        "Kelvane can sort without losing what "
                                                        "follows"));
     }
