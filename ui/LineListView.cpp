@@ -285,7 +285,9 @@ void LineListView::updateGeometries() {
     verticalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setPageStep(rows);
     verticalScrollBar()->setRange(0, std::max(count - rows, 0));
-    horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    // A character's width: the design font reports an average width of hundreds of pixels.
+    horizontalScrollBar()->setSingleStep(
+        std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('x'))));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(contentWidth_ - viewport()->width(), 0));
     QAbstractItemView::updateGeometries();
