@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -249,6 +250,16 @@ void LineListView::paintEvent(QPaintEvent* event) {
     }
 }
 
+void LineListView::mousePressEvent(QMouseEvent* event) {
+    // A click below the last row, where no row is, leaves the selected one selected, as in
+    // a list box.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    QAbstractItemView::mousePressEvent(event);
+}
+
 bool LineListView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         if (showHint_ && !toolTip().isEmpty()) {
@@ -291,6 +302,20 @@ void LineListView::updateGeometries() {
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(contentWidth_ - viewport()->width(), 0));
     QAbstractItemView::updateGeometries();
+    KeepSelectedRowAboveTheScrollBar();
+}
+
+// The horizontal scroll bar comes when a long line is first drawn and takes the place of
+// the bottom rows: a selected row that stood there is scrolled back into view.
+void LineListView::KeepSelectedRowAboveTheScrollBar() {
+    const int selected = SelectedRow();
+    const int top = verticalScrollBar()->value();
+    const int rows = FullRows();
+    const int covered =
+        horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() / itemHeight_ + 1 : 0;
+    if (selected >= top + rows && selected < top + rows + covered) {
+        verticalScrollBar()->setValue(selected - rows + 1);
+    }
 }
 
 int LineListView::RowWidth(const QModelIndex& index) const {

@@ -54,6 +54,7 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected,
@@ -69,6 +70,7 @@ private:
     int FullRows() const;
     int RowAt(int y) const;
     void NoteSelection();
+    void KeepSelectedRowAboveTheScrollBar();
     /// Widens the content to a drawn row's width; the scroll range follows after painting.
     void NoteRowWidth(int width);
     int RowWidth(const QModelIndex& index) const;
