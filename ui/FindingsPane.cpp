@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeView>
@@ -16,6 +17,7 @@ namespace kelvane::ui {
 namespace {
 
 constexpr int kRowsAtLeast = 4;
+constexpr int kDetailLines = 3;
 
 QPushButton* MakeButton(const QString& name, QWidget* parent) {
     auto* button = new QPushButton(parent);
@@ -53,11 +55,17 @@ FindingsPane::FindingsPane(QWidget* parent) : QFrame(parent), model_(new Finding
     List->header()->setStretchLastSection(true);
     List->header()->setSectionsMovable(false);
 
-    Detail = new QLabel(this);
+    Detail = new QPlainTextEdit(this);
     Detail->setObjectName(QStringLiteral("FindingDetail"));
-    Detail->setWordWrap(true);
-    Detail->setTextFormat(Qt::PlainText);
-    Detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Detail->setReadOnly(true);
+    Detail->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Detail->setFocusPolicy(Qt::NoFocus);
+    Detail->setFrameStyle(QFrame::NoFrame);
+    Detail->setBackgroundRole(QPalette::Window);
+    Detail->viewport()->setAutoFillBackground(false);
+    // A fixed height, so that a long text never takes the rows' room.
+    Detail->setFixedHeight(kDetailLines * Detail->fontMetrics().lineSpacing() +
+                           2 * static_cast<int>(Detail->document()->documentMargin()));
 
     auto* choices = new QHBoxLayout;
     choices->addWidget(Summary, 1);
@@ -123,7 +131,7 @@ const FindingRow& FindingsPane::Finding(int row) const {
 
 void FindingsPane::ShowDetail() {
     const QModelIndex current = List->currentIndex();
-    Detail->setText(current.isValid() ? model_->RowText(current.row()) : QString());
+    Detail->setPlainText(current.isValid() ? model_->RowText(current.row()) : QString());
 }
 
 // Measured from the font rather than from the rows, which may be thousands.

@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTreeView;
 
@@ -36,8 +37,8 @@ public:
     QPushButton* SafeSortButton;
     QPushButton* BlankLinesButton;
     QTreeView* List;
-    /// The current row's whole text, wrapped.
-    QLabel* Detail;
+    /// The current row's whole text, wrapped; it scrolls where the text is longer still.
+    QPlainTextEdit* Detail;
 
 signals:
     void FindingChosen(int row);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -158,8 +159,8 @@ private slots:
         QCOMPARE(shown.join(QLatin1Char(',')), choices);
         QCOMPARE(PaneRow(Pane(), 0), firstRow);
         // The whole text of the current row, wrapped, below the rows.
-        QVERIFY(Pane()->Detail->wordWrap());
-        QVERIFY(Pane()->Detail->text().endsWith(firstRow.section(QStringLiteral(" | "), 2)));
+        QCOMPARE(Pane()->Detail->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QVERIFY(Pane()->Detail->toPlainText().endsWith(firstRow.section(QStringLiteral(" | "), 2)));
 
         ui_.window->ListBox3->SelectRow(0);
         Pane()->List->setFocus();
@@ -187,7 +188,7 @@ private slots:
         QTRY_VERIFY(list->visualRect(index).height() > 0);
         const QRect second = list->visualRect(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-        QVERIFY(Pane()->Detail->text().contains(QStringLiteral("\"Yeti\"")));
+        QVERIFY(Pane()->Detail->toPlainText().contains(QStringLiteral("\"Yeti\"")));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(Selected(), QStringLiteral("source 18, sorted 8, the same line"));
     }

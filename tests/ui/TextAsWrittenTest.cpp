@@ -3,6 +3,7 @@
 // fonts-wine joins "TM" into a trade mark sign when text is shaped, which turned "TMemo"
 // into something no programmer wrote.
 #include "ApplicationSetup.h"
+#include "FindingsPane.h"
 #include "FormFont.h"
 #include "LineListView.h"
 #include "UiTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTreeView>
 
 namespace kelvane::ui::test {
 namespace {
@@ -66,6 +68,8 @@ private slots:
             {"index list", ui.window->ListBox2->font()},
             {"sorted list", ui.window->ListBox3->font()},
             {"unit viewer", ui.window->Memo1->font()},
+            {"findings", ui.window->Findings->List->font()},
+            {"finding's whole text", ui.window->Findings->Detail->font()},
             {"menu", ui.window->File1->font()},
             {"message box", box.font()},
         };
