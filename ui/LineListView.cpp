@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvane::ui {
 
@@ -302,18 +303,18 @@ void LineListView::updateGeometries() {
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(contentWidth_ - viewport()->width(), 0));
     QAbstractItemView::updateGeometries();
-    KeepSelectedRowAboveTheScrollBar();
+    KeepSelectedRowInView();
 }
 
-// The horizontal scroll bar comes when a long line is first drawn and takes the place of
-// the bottom rows: a selected row that stood there is scrolled back into view.
-void LineListView::KeepSelectedRowAboveTheScrollBar() {
+// The rows in view lose their bottom ones when the list gets shorter: when the horizontal
+// scroll bar comes with a long line first drawn, or when the pane shrinks. A selected row
+// that was in view is kept in view.
+void LineListView::KeepSelectedRowInView() {
     const int selected = SelectedRow();
     const int top = verticalScrollBar()->value();
     const int rows = FullRows();
-    const int covered =
-        horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() / itemHeight_ + 1 : 0;
-    if (selected >= top + rows && selected < top + rows + covered) {
+    const int rowsBefore = std::exchange(rowsInView_, rows);
+    if (selected >= top + rows && selected < top + rowsBefore) {
         verticalScrollBar()->setValue(selected - rows + 1);
     }
 }

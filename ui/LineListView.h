@@ -70,13 +70,14 @@ private:
     int FullRows() const;
     int RowAt(int y) const;
     void NoteSelection();
-    void KeepSelectedRowAboveTheScrollBar();
+    void KeepSelectedRowInView();
     /// Widens the content to a drawn row's width; the scroll range follows after painting.
     void NoteRowWidth(int width);
     int RowWidth(const QModelIndex& index) const;
 
     int itemHeight_ = kItemHeight;
     int contentWidth_ = 0;
+    int rowsInView_ = 0; // whole rows in view when the geometry was last worked out
     bool rangeUpdateQueued_ = false;
     int selectedRow_ = -1;
     bool programSelecting_ = false;

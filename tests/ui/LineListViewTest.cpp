@@ -135,6 +135,16 @@ private slots:
         QCOMPARE(view_->SelectedRow(), 29);
     }
 
+    // So is the selected bottom row of a list that gets shorter.
+    void aShorterListKeepsTheSelectedRowInView() {
+        Fill(100);
+        view_->SelectRow(29);
+        view_->SetTopRow(20);
+        view_->resize(view_->width(), view_->height() - 3 * LineListView::kItemHeight);
+        QTRY_VERIFY(view_->visualRect(model_->index(29, 0)).bottom() < view_->viewport()->height());
+        QCOMPARE(view_->TopRow(), 23);
+    }
+
     void rowsAddedCanBeScrolledToAtOnce() {
         // The index pane scrolls as entries arrive, before any event has run.
         Fill(5);
