@@ -2,6 +2,7 @@
 
 #include "IndexEntry.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace kelvane::ui {
@@ -14,12 +15,14 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
     return count == 1 ? std::string("1 ") + one : std::to_string(count) + " " + many;
 }
 
-std::string SummaryOf(std::size_t findings, bool written, std::size_t added) {
+std::string SummaryOf(std::size_t warnings, std::size_t notes, bool written, std::size_t added) {
     std::string summary;
-    if (findings > 0) {
+    if (warnings > 0) {
+        summary = Counted(warnings, "warning", "warnings") + ": the sorted file may not compile";
+    } else if (notes > 0) {
         summary =
-            written ? Counted(findings, "warning", "warnings") + ": the sorted file may not compile"
-                    : Counted(findings, "note", "notes") + ": why the sorted file was not written";
+            Counted(notes, "note", "notes") + (written ? ": why no code unit was put in order"
+                                                       : ": why the sorted file was not written");
     }
     if (added > 0) {
         const std::string addedText = Counted(added, "blank line added", "blank lines added") +
@@ -38,7 +41,8 @@ int SortedLineOf(int line, const SortedLists& lists) {
     if (line < 0 || line >= lists.SourceCount) {
         return -1;
     }
-    if (line < lists.State.FirstUnitStart) {
+    // Without code units the sorted list is the source list as it was.
+    if (line < lists.State.FirstUnitStart || lists.Index.Count() == 0) {
         return inSorted(line);
     }
     if (lists.State.EndLine > 0 && line >= lists.State.EndLine) {
@@ -62,8 +66,12 @@ FindingsReport ReportFindings(const std::vector<Diagnostic>& findings, bool writ
                               int blankLinesToAdd, const std::vector<int>& blankLinesAdded,
                               const SortedLists& lists) {
     FindingsReport report;
-    report.Summary = SummaryOf(findings.size(), written, blankLinesAdded.size());
-    report.OffersSafeSort = written && !findings.empty();
+    const auto warnings = static_cast<std::size_t>(
+        std::count_if(findings.begin(), findings.end(),
+                      [](const Diagnostic& finding) { return finding.Kind == Severity::Warning; }));
+    report.Summary =
+        SummaryOf(warnings, findings.size() - warnings, written, blankLinesAdded.size());
+    report.OffersSafeSort = written && warnings > 0;
     report.BlankLinesToAdd = written ? 0 : blankLinesToAdd;
     report.Rows.reserve(blankLinesAdded.size() + findings.size());
     for (const int line : blankLinesAdded) {

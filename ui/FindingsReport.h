@@ -41,9 +41,9 @@ struct SortedLists {
 };
 
 /// The row of the sorted list that holds source line line after the Sort, or -1: the lines
-/// before the first code unit keep their places, a code unit's lines move with its entry's
-/// first line in the sorted file, and the lines from "end." on close the file. A refused
-/// Sort that assembled its sorted list places lines the same way.
+/// before the first code unit (all of them, when there is none) keep their places, a code unit's
+/// lines move with its entry's first line in the sorted file, and the lines from "end." on close
+/// the file. A refused Sort that assembled its sorted list places lines the same way.
 int SortedLineOf(int line, const SortedLists& lists);
 
 /// The report on a Sort's findings. blankLinesAdded: lines of the source list that a mend

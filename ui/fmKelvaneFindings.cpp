@@ -34,7 +34,11 @@ void TfrmKelvane::ShowFindings(bool written) {
     std::vector<diagnostics::Diagnostic> findings;
     std::size_t mend = 0;
     try {
-        findings = diagnostics::DiagnoseSort(source_, index_, scanState_, written);
+        // A Sort that found no code unit wrote the text as it was: a keyword in capitals
+        // may be why.
+        findings = written && index_.Count() == 0
+                       ? diagnostics::ExplainNothingSorted(source_)
+                       : diagnostics::DiagnoseSort(source_, index_, scanState_, written);
         mend = written ? 0 : diagnostics::MendBlankLines(source_).size();
     } catch (const std::exception&) {
         // The findings only add to what the Sort has shown; without them nothing is lost.

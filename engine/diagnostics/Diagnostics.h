@@ -73,6 +73,10 @@ std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLay
 /// lines that break a layout rule, each naming the rule, or the one note at the first line
 /// that holds a NUL byte. Empty when no cause is found.
 std::vector<Diagnostic> ExplainRefusal(const LineList& source);
+/// For a sort that found no code unit to put in order, and so wrote the text as it was:
+/// notes at an "implementation" or "end." that differs from the keyword in letter case
+/// alone. Empty when there is none (a program or an include file has nothing to sort).
+std::vector<Diagnostic> ExplainNothingSorted(const LineList& source);
 /// The lines, in ascending order, above which an empty line mends a cause that
 /// ExplainRefusal names: "end." whose walk stops inside the last code unit, and a header
 /// (or the comment lines right above it) with no blank line above. Empty when the text has

@@ -119,13 +119,22 @@ private slots:
             << "source 18, sorted 8, the same line";
         QTest::newRow("a refusal") << QLines(kelvane::test::kFailingLayout) << "Error"
                                    << "1 note: why the sorted file was not written"
-                                   << "note | 11 | this header has no blank line above it, nor a "
-                                      "comment block with a blank line above that: its code unit "
-                                      "reaches up to line 6 and also claims lines 6 to 7, which "
-                                      "the lines before the first code unit already hold (layout "
+                                   << "note | 11 | this header has no blank line above it, so its "
+                                      "code unit begins at the nearest comment above it that has "
+                                      "a blank line over it, on line 6: lines 6 to 7 would stand "
+                                      "both before the first code unit and in this one (layout "
                                       "rule: \"there is one blank line between units.\")"
                                    << "blank lines"
                                    << "source 11, sorted 13, the same line";
+        QTest::newRow("nothing sorted, for a letter case")
+            << QStringList({"unit S;", "", "interface", "", "Implementation", "", "procedure B;",
+                            "begin", "end;", "", "procedure A;", "begin", "end;", "", "end."})
+            << "Information"
+            << "1 note: why no code unit was put in order"
+            << "note | 4 | this line's first word is \"Implementation\": only \"implementation\", "
+               "in lower case, begins the implementation section (layout rule: \"Kelvane will "
+               "sort all code units in the implementation section\")"
+            << QString() << "source 4, sorted 4, the same line";
         QTest::newRow("nothing to tell")
             << QStringList({"unit S;", "", "interface", "", "implementation", "", "procedure A;",
                             "begin", "end;", "", "procedure B;", "begin", "end;", "", "end."})
