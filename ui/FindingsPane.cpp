@@ -64,7 +64,8 @@ FindingsPane::FindingsPane(QWidget* parent) : QFrame(parent), model_(new Finding
     Detail->setBackgroundRole(QPalette::Window);
     Detail->viewport()->setAutoFillBackground(false);
     // A fixed height, so that a long text never takes the rows' room.
-    Detail->setFixedHeight(kDetailLines * Detail->fontMetrics().lineSpacing() +
+    // The box scrolls by whole lines: a part of a line too few would show a scroll bar.
+    Detail->setFixedHeight((kDetailLines + 1) * Detail->fontMetrics().lineSpacing() +
                            2 * static_cast<int>(Detail->document()->documentMargin()));
 
     auto* choices = new QHBoxLayout;

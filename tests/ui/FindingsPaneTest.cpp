@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 
 using namespace kelvane::ui;
@@ -170,6 +171,8 @@ private slots:
         // The whole text of the current row, wrapped, below the rows.
         QCOMPARE(Pane()->Detail->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QVERIFY(Pane()->Detail->toPlainText().endsWith(firstRow.section(QStringLiteral(" | "), 2)));
+        // At the window's width a finding's text shows whole, with nothing to scroll.
+        QTRY_COMPARE(Pane()->Detail->verticalScrollBar()->maximum(), 0);
 
         ui_.window->ListBox3->SelectRow(0);
         Pane()->List->setFocus();
