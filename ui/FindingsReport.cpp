@@ -32,6 +32,10 @@ std::string SummaryOf(std::size_t warnings, std::size_t notes, bool written, std
     return summary;
 }
 
+// A mend that went on adding lines would never end on a text it cannot mend: a unit has far
+// fewer code units than this.
+constexpr int kMendRounds = 1000;
+
 } // namespace
 
 int SortedLineOf(int line, const SortedLists& lists) {
@@ -99,6 +103,32 @@ LineList WithBlankLinesAbove(const LineList& source, const std::vector<int>& abo
     }
     if (from < source.Count()) {
         mended.AddLines(source, from, source.Count() - 1);
+    }
+    return mended;
+}
+
+LineList WithMissingBlankLines(const LineList& source, std::vector<int>& added) {
+    added.clear();
+    LineList mended;
+    mended.AddLines(source, 0, source.Count() - 1);
+    for (int round = 0; round < kMendRounds; ++round) {
+        const std::vector<int> above = diagnostics::MendBlankLines(mended);
+        if (above.empty()) {
+            break;
+        }
+        // Lines added in earlier rounds move down by the ones added above them now.
+        std::size_t next = 0;
+        for (int& line : added) {
+            while (next < above.size() && above[next] <= line) {
+                ++next;
+            }
+            line += static_cast<int>(next);
+        }
+        for (std::size_t i = 0; i < above.size(); ++i) {
+            added.push_back(above[i] + static_cast<int>(i));
+        }
+        std::sort(added.begin(), added.end());
+        mended = WithBlankLinesAbove(mended, above);
     }
     return mended;
 }

@@ -55,4 +55,10 @@ FindingsReport ReportFindings(const std::vector<diagnostics::Diagnostic>& findin
 /// The source's lines with one empty line added above each line of above (ascending).
 LineList WithBlankLinesAbove(const LineList& source, const std::vector<int>& above);
 
+/// The source with every empty line added that a refusal's notes ask for, round after round
+/// as each added line lets the next missing one show (MendBlankLines), as kelvane-sort
+/// --add-blank-lines does. added: the empty lines, in the returned text's numbering,
+/// ascending; empty when none was missing.
+LineList WithMissingBlankLines(const LineList& source, std::vector<int>& added);
+
 } // namespace kelvane::ui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Diagnostics.h"
 #include "LineList.h"
 #include "ScanState.h"
 #include "SortJob.h"

@@ -10,18 +10,9 @@
 #include <QLabel>
 #include <QSplitter>
 
-#include <algorithm>
 #include <exception>
 
 namespace kelvane::ui {
-namespace {
-
-// A mend that goes on adding lines would never end on a text it cannot mend: a unit has far
-// fewer code units than this.
-constexpr int kMendRounds = 1000;
-
-} // namespace
-
 void TfrmKelvane::CreateFindingsPane() {
     Findings = new FindingsPane(Splitter1);
     Splitter1->addWidget(Findings);
@@ -94,32 +85,12 @@ void TfrmKelvane::AddBlankLines1Click() {
         return;
     }
     RunCommand([this] {
-        // Each added line can let the walks reach further and show the next missing one, as
-        // the Sort that follows would: add them all before it runs.
         std::vector<int> added;
-        for (int round = 0; round < kMendRounds; ++round) {
-            const std::vector<int> above = diagnostics::MendBlankLines(source_);
-            if (above.empty()) {
-                break;
-            }
-            LineList mended = WithBlankLinesAbove(source_, above);
-            // Lines added before move down by the ones added above them now.
-            std::size_t next = 0;
-            for (int& line : added) {
-                while (next < above.size() && above[next] <= line) {
-                    ++next;
-                }
-                line += static_cast<int>(next);
-            }
-            for (std::size_t i = 0; i < above.size(); ++i) {
-                added.push_back(above[i] + static_cast<int>(i));
-            }
-            std::sort(added.begin(), added.end());
-            source_ = std::move(mended);
-        }
+        LineList mended = WithMissingBlankLines(source_, added);
         if (added.empty()) {
             return;
         }
+        source_ = std::move(mended);
         ClearList(index_, *indexModel_);
         ClearList(sorted_, *sortedModel_);
         sourceModel_->Reset();
