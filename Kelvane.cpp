@@ -1,4 +1,5 @@
 // The program's entry: the application object, the main window, the event loop.
+#include "ApplicationSetup.h"
 #include "Termination.h"
 #include "fmKelvane.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    kelvane::ui::SetUpApplication();
     kelvane::ui::TfrmKelvane frmKelvane;
     frmKelvane.show();
     kelvane::ui::CloseOnTerminationSignal(frmKelvane);

@@ -59,6 +59,10 @@ QFont FormFont() {
         font.setFamily(kDesignFamily);
     }
     font.setPointSize(8);
+    // Source text shows its characters as written: the fonts-wine design font joins "T"
+    // and "M" into one trade mark glyph when the text is shaped, so "TMemo" would read
+    // as the sign followed by "emo". Latin text needs no shaping to be legible.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

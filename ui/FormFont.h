@@ -9,7 +9,7 @@ namespace kelvane::ui {
 
 /// "MS Sans Serif", 8 points: the system's own, or else the metric-compatible one that
 /// Debian's fonts-wine ships; where neither is there, the platform's default user-interface
-/// font at the same size.
+/// font at the same size. Text in it is drawn character by character, without ligatures.
 QFont FormFont();
 
 /// Forms made from now on use family in place of the design font; an empty family goes

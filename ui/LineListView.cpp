@@ -2,12 +2,14 @@
 
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvane::ui {
 
@@ -249,6 +251,16 @@ void LineListView::paintEvent(QPaintEvent* event) {
     }
 }
 
+void LineListView::mousePressEvent(QMouseEvent* event) {
+    // A click below the last row, where no row is, leaves the selected one selected, as in
+    // a list box.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    QAbstractItemView::mousePressEvent(event);
+}
+
 bool LineListView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         if (showHint_ && !toolTip().isEmpty()) {
@@ -285,10 +297,26 @@ void LineListView::updateGeometries() {
     verticalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setPageStep(rows);
     verticalScrollBar()->setRange(0, std::max(count - rows, 0));
-    horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    // A character's width: the design font reports an average width of hundreds of pixels.
+    horizontalScrollBar()->setSingleStep(
+        std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('x'))));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(contentWidth_ - viewport()->width(), 0));
     QAbstractItemView::updateGeometries();
+    KeepSelectedRowInView();
+}
+
+// The rows in view lose their bottom ones when the list gets shorter: when the horizontal
+// scroll bar comes with a long line first drawn, or when the pane shrinks. A selected row
+// that was in view is kept in view.
+void LineListView::KeepSelectedRowInView() {
+    const int selected = SelectedRow();
+    const int top = verticalScrollBar()->value();
+    const int rows = FullRows();
+    const int rowsBefore = std::exchange(rowsInView_, rows);
+    if (selected >= top + rows && selected < top + rowsBefore) {
+        verticalScrollBar()->setValue(selected - rows + 1);
+    }
 }
 
 int LineListView::RowWidth(const QModelIndex& index) const {

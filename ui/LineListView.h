@@ -54,6 +54,7 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected,
@@ -69,12 +70,14 @@ private:
     int FullRows() const;
     int RowAt(int y) const;
     void NoteSelection();
+    void KeepSelectedRowInView();
     /// Widens the content to a drawn row's width; the scroll range follows after painting.
     void NoteRowWidth(int width);
     int RowWidth(const QModelIndex& index) const;
 
     int itemHeight_ = kItemHeight;
     int contentWidth_ = 0;
+    int rowsInView_ = 0; // whole rows in view when the geometry was last worked out
     bool rangeUpdateQueued_ = false;
     int selectedRow_ = -1;
     bool programSelecting_ = false;

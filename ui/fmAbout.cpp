@@ -94,7 +94,9 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
     tick.addPixmap(picture.copy(16, 0, 16, 16), QIcon::Disabled);
     BitBtn1->setIcon(tick);
     BitBtn1->setIconSize({16, 16});
-    BitBtn1->setAutoDefault(false);
+    // Not the window's default button: Enter in the text box stays there. With the focus,
+    // Enter presses it, as Space does.
+    BitBtn1->setAutoDefault(true);
     BitBtn1->setDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmAbout::BitBtn1Click);
 

@@ -101,7 +101,9 @@ TfrmHelp::TfrmHelp(QWidget* owner) : QDialog(owner) {
     Button1 = new QPushButton(QStringLiteral("&Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(scale.Rect(204, 392, 75, 25));
-    Button1->setAutoDefault(false);
+    // Not the window's default button: Enter in the text box stays there. With the focus,
+    // Enter presses it, as Space does.
+    Button1->setAutoDefault(true);
     Button1->setDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TfrmHelp::Button1Click);
 

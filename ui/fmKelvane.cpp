@@ -1,5 +1,6 @@
 #include "fmKelvane.h"
 
+#include "FindingsPane.h"
 #include "FormFont.h"
 #include "LineListModel.h"
 #include "LineListView.h"
@@ -14,8 +15,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QSplitter>
 
 namespace kelvane::ui {
 namespace {
@@ -26,6 +28,11 @@ constexpr int kOuterHeight = 480;
 constexpr int kClientWidth = 644;
 constexpr int kPanesHeight = 434;
 constexpr int kEdgePaneHeight = 144;
+// The least the panes shrink to: each list keeps a few rows and its labels stay in view.
+constexpr int kEdgePaneMinimum = 96;
+constexpr int kIndexPaneMinimum = 124;
+// The lists keep this much of their design width.
+constexpr int kNarrowestClient = kClientWidth - 150;
 
 const QString kInstruction =
     QStringLiteral("Click on the lines to the left to see line its number");
@@ -87,20 +94,31 @@ TfrmKelvane::~TfrmKelvane() = default;
 
 void TfrmKelvane::CreatePanes() {
     const FormScale scale(font());
-    auto* client = new QWidget(this);
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Panel1 = MakePanel(QStringLiteral("Panel1"), client);
-    Panel2 = MakePanel(QStringLiteral("Panel2"), client);
-    Panel3 = MakePanel(QStringLiteral("Panel3"), client);
-    Panel1->setFixedHeight(scale.Y(kEdgePaneHeight));
-    Panel3->setFixedHeight(scale.Y(kEdgePaneHeight));
-    layout->addWidget(Panel1);
-    layout->addWidget(Panel2, 1);
-    layout->addWidget(Panel3);
-    CreateFindingsLine(*layout);
-    setCentralWidget(client);
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    // Thin lines between the panes: the middle pane gives up their height.
+    Splitter1->setHandleWidth(3);
+    Panel1 = MakePanel(QStringLiteral("Panel1"), Splitter1);
+    Panel2 = MakePanel(QStringLiteral("Panel2"), Splitter1);
+    Panel3 = MakePanel(QStringLiteral("Panel3"), Splitter1);
+    Panel1->setMinimumSize(scale.X(kNarrowestClient), scale.Y(kEdgePaneMinimum));
+    Panel2->setMinimumSize(scale.X(kNarrowestClient), scale.Y(kIndexPaneMinimum));
+    Panel3->setMinimumSize(scale.X(kNarrowestClient), scale.Y(kEdgePaneMinimum));
+    Splitter1->addWidget(Panel1);
+    Splitter1->addWidget(Panel2);
+    Splitter1->addWidget(Panel3);
+    CreateFindingsPane();
+    // A taller window gives every list more rows; the findings pane keeps what it was given.
+    for (int pane = 0; pane < 3; ++pane) {
+        Splitter1->setStretchFactor(pane, 1);
+    }
+    Splitter1->setStretchFactor(3, 0);
+    const int handles = 2 * Splitter1->handleWidth();
+    Splitter1->setSizes({scale.Y(kEdgePaneHeight),
+                         scale.Y(kPanesHeight) - 2 * scale.Y(kEdgePaneHeight) - handles,
+                         scale.Y(kEdgePaneHeight), 0});
+    setCentralWidget(Splitter1);
 
     const int paneWidth = scale.X(kClientWidth);
     const int middleHeight = scale.Y(kPanesHeight) - 2 * scale.Y(kEdgePaneHeight);
@@ -108,8 +126,7 @@ void TfrmKelvane::CreatePanes() {
     auto& anchors2 = *new PaneAnchors(*Panel2, {paneWidth, middleHeight});
     auto& anchors3 = *new PaneAnchors(*Panel3, {paneWidth, scale.Y(kEdgePaneHeight)});
 
-    // The lists take whatever the window grows by; the index list also takes the height
-    // the middle pane gains.
+    // The lists take whatever their panes grow by.
     const auto makeList = [&](const QString& name, QFrame* pane, PaneAnchors& anchors,
                               LineListModel* model, int width, int height) {
         auto* list = new LineListView(pane);
@@ -118,7 +135,7 @@ void TfrmKelvane::CreatePanes() {
         list->SetItemHeight(scale.Y(LineListView::kItemHeight));
         list->setModel(model);
         anchors.Anchor(*list, PaneAnchors::Left | PaneAnchors::Right | PaneAnchors::Top |
-                                  (pane == Panel2 ? PaneAnchors::Bottom : 0));
+                                  PaneAnchors::Bottom);
         return list;
     };
     ListBox1 = makeList(QStringLiteral("ListBox1"), Panel1, anchors1, sourceModel_, 370, 139);
@@ -160,6 +177,7 @@ void TfrmKelvane::CreatePanes() {
     setTabOrder(ListBox1, ListBox2);
     setTabOrder(ListBox2, Memo1);
     setTabOrder(Memo1, ListBox3);
+    setTabOrder(ListBox3, Findings->BlankLinesButton);
 }
 
 void TfrmKelvane::CreateMenus() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Diagnostics.h"
 #include "LineList.h"
 #include "ScanState.h"
 #include "SortJob.h"
@@ -18,11 +17,11 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QToolButton;
-class QVBoxLayout;
+class QSplitter;
 
 namespace kelvane::ui {
 
+class FindingsPane;
 class LineListModel;
 class LineListView;
 class WindowReporter;
@@ -61,12 +60,11 @@ public:
     QAction* Exit1;
     QAction* Contents1;
     QAction* About1;
-    /// The line under the panes that tells of the last Sort's warnings (or, for a Sort
-    /// that wrote nothing, its notes) and opens their list, PopupMenu1.
-    QToolButton* SpeedButton1;
-    QMenu* PopupMenu1;
-    /// The caption of the list's first choice after a Sort with warnings.
-    static const QString kSafeSortCaption;
+    /// Holds the three panes and the findings pane; the user can move the lines between.
+    QSplitter* Splitter1;
+    /// Under the three panes: the last Sort's warnings (or, for a Sort that wrote nothing,
+    /// its notes), shown only when it has some.
+    FindingsPane* Findings;
 
 public slots:
     void Open1Click();
@@ -78,12 +76,15 @@ public slots:
     void ListBox1Click();
     void ListBox2Click();
     void ListBox3Click();
-    /// A warning or note chosen from the list: its line is selected in the source list
-    /// and, where it lands in the sorted file, in the sorted list.
-    void PopupMenu1Click(int finding);
-    /// The first choice of the warnings' list: the Sort again, in the order that keeps what
-    /// the compiler sees.
+    /// A warning or note chosen in the findings pane: its line is selected in the source
+    /// list and, where it lands in the sorted file, in the sorted list.
+    void FindingsChosen(int finding);
+    /// The choice after warnings: the Sort again, in the order that keeps what the compiler
+    /// sees.
     void SafeSort1Click();
+    /// The choice after a refusal that empty lines would mend: they are added to the source
+    /// list, which then shows the mended text, and the Sort runs again.
+    void AddBlankLines1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,7 +95,9 @@ private:
 
     void CreatePanes();
     void CreateMenus();
-    void CreateFindingsLine(QVBoxLayout& layout);
+    void CreateFindingsPane();
+    /// Makes room for the findings pane as it appears, from the panes above it.
+    void MakeRoomForFindings();
     /// After a Sort: the warnings of a written file, or the notes on why nothing was.
     void ShowFindings(bool written);
     void HideFindings();
@@ -118,7 +121,8 @@ private:
     LineListModel* sourceModel_;
     LineListModel* indexModel_;
     LineListModel* sortedModel_;
-    std::vector<diagnostics::Diagnostic> findings_;
+    /// Source lines that empty lines were added above before the Sort that follows.
+    std::vector<int> blankLinesAdded_;
     bool sortRunning_ = false;
     bool closeAfterSort_ = false;
 };

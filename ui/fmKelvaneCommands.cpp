@@ -160,6 +160,7 @@ void TfrmKelvane::RunSort(IndexReorder* reorder) {
     if (textToTell) {
         ShowFindings(written);
     }
+    blankLinesAdded_.clear();
 }
 
 void TfrmKelvane::Exit1Click() {

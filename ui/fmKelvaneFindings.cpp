@@ -1,102 +1,104 @@
-// The line under the panes that tells what a Sort found: the warnings of the sorted file it
-// wrote, or the notes on why it wrote none. It opens their list; choosing one shows its line.
+// The findings pane under the three panes: what a Sort found (the warnings of the sorted file
+// it wrote, or the notes on why it wrote none), the choices that deal with them, and the
+// lines a chosen finding points at.
 #include "DiagnoseSort.h"
+#include "FindingsPane.h"
+#include "LineListModel.h"
 #include "LineListView.h"
-#include "LineText.h"
 #include "fmKelvane.h"
 
-#include <QMenu>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QLabel>
+#include <QSplitter>
 
 #include <exception>
 
 namespace kelvane::ui {
-namespace {
-
-using diagnostics::Diagnostic;
-
-QString Summary(std::size_t count, bool written) {
-    if (written) {
-        return count == 1
-                   ? QStringLiteral("1 warning: the sorted file may not compile")
-                   : QStringLiteral("%1 warnings: the sorted file may not compile").arg(count);
-    }
-    return count == 1 ? QStringLiteral("1 note: why the sorted file was not written")
-                      : QStringLiteral("%1 notes: why the sorted file was not written").arg(count);
-}
-
-// The line as editors count it, from 1, as the texts themselves name lines.
-QString ItemText(const Diagnostic& finding) {
-    QString text =
-        QStringLiteral("Line %1: %2").arg(finding.Line + 1).arg(DisplayText(finding.Text));
-    // A menu takes "&" for the mark of an accelerator letter.
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
-
-const QString TfrmKelvane::kSafeSortCaption =
-    QStringLiteral("Sort again, moving only what keeps the compiled code the same (no warnings)");
-
-void TfrmKelvane::CreateFindingsLine(QVBoxLayout& layout) {
-    SpeedButton1 = new QToolButton(layout.parentWidget());
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SpeedButton1->setPopupMode(QToolButton::InstantPopup);
-    PopupMenu1 = new QMenu(SpeedButton1);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    SpeedButton1->setMenu(PopupMenu1);
-    // Hidden, it takes no room: the panes keep their design heights until a Sort finds
-    // something to tell.
-    SpeedButton1->hide();
-    layout.addWidget(SpeedButton1, 0, Qt::AlignLeft);
+void TfrmKelvane::CreateFindingsPane() {
+    Findings = new FindingsPane(Splitter1);
+    Splitter1->addWidget(Findings);
+    connect(Findings, &FindingsPane::FindingChosen, this, &TfrmKelvane::FindingsChosen);
+    connect(Findings, &FindingsPane::SafeSortChosen, this, &TfrmKelvane::SafeSort1Click);
+    connect(Findings, &FindingsPane::BlankLinesChosen, this, &TfrmKelvane::AddBlankLines1Click);
 }
 
 void TfrmKelvane::ShowFindings(bool written) {
-    HideFindings();
+    std::vector<diagnostics::Diagnostic> findings;
+    std::size_t mend = 0;
     try {
-        findings_ = diagnostics::DiagnoseSort(source_, index_, scanState_, written);
+        // A Sort that found no code unit wrote the text as it was: a keyword in capitals
+        // may be why.
+        findings = written && index_.Count() == 0
+                       ? diagnostics::ExplainNothingSorted(source_)
+                       : diagnostics::DiagnoseSort(source_, index_, scanState_, written);
+        mend = written ? 0 : diagnostics::MendBlankLines(source_).size();
     } catch (const std::exception&) {
         // The findings only add to what the Sort has shown; without them nothing is lost.
-        findings_.clear();
+        findings.clear();
     }
-    if (findings_.empty()) {
-        return;
+    const SortedLists lists{index_, scanState_, source_.Count(), sorted_.Count()};
+    const bool wasHidden = Findings->isHidden();
+    Findings->Show(
+        ReportFindings(findings, written, static_cast<int>(mend), blankLinesAdded_, lists));
+    blankLinesAdded_.clear();
+    if (wasHidden && !Findings->isHidden()) {
+        MakeRoomForFindings();
     }
-    // The way past the warnings comes first: a Sort that gives none of them.
-    if (written) {
-        QAction* safe = PopupMenu1->addAction(kSafeSortCaption);
-        safe->setObjectName(QStringLiteral("SafeSort1"));
-        connect(safe, &QAction::triggered, this, &TfrmKelvane::SafeSort1Click);
-        PopupMenu1->addSeparator();
-    }
-    for (std::size_t i = 0; i < findings_.size(); ++i) {
-        QAction* item = PopupMenu1->addAction(ItemText(findings_[i]));
-        connect(item, &QAction::triggered, this, [this, i] { PopupMenu1Click(int(i)); });
-    }
-    SpeedButton1->setText(Summary(findings_.size(), written));
-    SpeedButton1->show();
 }
 
 void TfrmKelvane::HideFindings() {
-    findings_.clear();
-    PopupMenu1->clear();
-    SpeedButton1->hide();
+    Findings->Clear();
 }
 
-void TfrmKelvane::PopupMenu1Click(int finding) {
-    if (finding < 0 || finding >= int(findings_.size())) {
+void TfrmKelvane::MakeRoomForFindings() {
+    QList<int> sizes = Splitter1->sizes();
+    const int panes = sizes[0] + sizes[1] + sizes[2];
+    const int wanted = std::max(Findings->minimumSizeHint().height(), panes / 3);
+    int room = 0;
+    for (int pane = 0; pane < 3; ++pane) {
+        const int minimum = Splitter1->widget(pane)->minimumHeight();
+        const int given =
+            std::min(sizes[pane] - minimum, wanted * sizes[pane] / std::max(panes, 1));
+        sizes[pane] -= std::max(given, 0);
+        room += std::max(given, 0);
+    }
+    sizes[3] = room;
+    // Where the panes cannot give enough, the splitter's minimum makes the window taller.
+    Splitter1->setSizes(sizes);
+}
+
+void TfrmKelvane::FindingsChosen(int finding) {
+    if (finding < 0 || finding >= Findings->RowCount()) {
         return;
     }
-    const Diagnostic& chosen = findings_[std::size_t(finding)];
+    const FindingRow& chosen = Findings->Finding(finding);
     ListBox1->SelectRow(chosen.Line);
     ListBox1->SetTopRow(chosen.Line - 3);
     // A line with no place in the sorted file leaves nothing selected there.
     ListBox3->SelectRow(chosen.SortedLine);
     if (chosen.SortedLine >= 0) {
         ListBox3->SetTopRow(chosen.SortedLine - 3);
+    }
+}
+
+void TfrmKelvane::AddBlankLines1Click() {
+    if (sortRunning_) {
+        return;
+    }
+    RunCommand([this] {
+        std::vector<int> added;
+        LineList mended = WithMissingBlankLines(source_, added);
+        if (added.empty()) {
+            return;
+        }
+        source_ = std::move(mended);
+        ClearList(index_, *indexModel_);
+        ClearList(sorted_, *sortedModel_);
+        sourceModel_->Reset();
+        SetLabel(Label1, QStringLiteral("Pre-sorted line count - %1").arg(source_.Count()));
+        blankLinesAdded_ = std::move(added);
+    });
+    if (!blankLinesAdded_.empty()) {
+        RunSort(nullptr);
     }
 }
 

@@ -161,13 +161,13 @@ std::vector<Diagnostic> FindBarriersCrossed(const LineList& source, const UnitFa
         }
         const int line = regions.FirstLine(downwards ? above : below);
         const DirectiveWords words = WordsOf(source, directives[first]);
-        out.push_back(Diagnostic{
+        out.push_back(MakeDiagnostic(
             Severity::Warning, directives[first].Line, regions.SortedLine(directives[first].Line),
             "the directive " + ShownDirective(words.Words, words.Braces) +
                 " changes how the code after it compiles, and the sort "
                 "moves code units across it: the one at line " +
                 LineNumber(line) + " would stand " + (downwards ? "below" : "above") +
-                " it, at sorted line " + LineNumber(regions.SortedLine(line))});
+                " it, at sorted line " + LineNumber(regions.SortedLine(line))));
     }
     return out;
 }

@@ -90,14 +90,14 @@ std::vector<Diagnostic> FindCaptures(const LineList& source, const UnitFacts& fa
         const std::string name(source.View(above->Line)
                                    .substr(static_cast<std::size_t>(above->Column),
                                            static_cast<std::size_t>(above->Length)));
-        out.push_back(
-            Diagnostic{Severity::Warning, use.Line, regions.SortedLine(use.Line),
-                       "\"" + name + "\" here would reach the unit's own \"" + name + "\" (line " +
-                           LineNumber(above->Line) +
-                           ") instead of the one it reaches today: the sort puts this line at " +
-                           "sorted line " + LineNumber(regions.SortedLine(use.Line)) +
-                           " and that declaration at sorted line " +
-                           LineNumber(regions.SortedLine(above->Line))});
+        out.push_back(MakeDiagnostic(
+            Severity::Warning, use.Line, regions.SortedLine(use.Line),
+            "\"" + name + "\" here would reach the unit's own \"" + name + "\" (line " +
+                LineNumber(above->Line) +
+                ") instead of the one it reaches today: the sort puts this line at " +
+                "sorted line " + LineNumber(regions.SortedLine(use.Line)) +
+                " and that declaration at sorted line " +
+                LineNumber(regions.SortedLine(above->Line))));
     }
     return out;
 }

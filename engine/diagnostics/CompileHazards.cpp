@@ -87,7 +87,7 @@ private:
     }
     void Warn(int line, std::string text) {
         out_.push_back(
-            Diagnostic{Severity::Warning, line, regions_.SortedLine(line), std::move(text)});
+            MakeDiagnostic(Severity::Warning, line, regions_.SortedLine(line), std::move(text)));
     }
 
     const LineList& source_;
@@ -262,11 +262,6 @@ std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLay
 
 std::vector<Diagnostic> FindCompileHazards(const LineList& source, const SortLayout& layout) {
     return FindCompileHazards(source, layout, ReadUnitFacts(source));
-}
-
-std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic) {
-    return file + ":" + LineNumber(diagnostic.Line) +
-           (diagnostic.Kind == Severity::Warning ? ": warning: " : ": note: ") + diagnostic.Text;
 }
 
 } // namespace kelvane::diagnostics

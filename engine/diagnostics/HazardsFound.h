@@ -11,9 +11,10 @@
 
 namespace kelvane::diagnostics {
 
-/// A line number as the findings' texts show it: counted from 1.
+/// A line named in a finding's text, as MakeDiagnostic takes it: each front end writes it
+/// in its own numbering.
 inline std::string LineNumber(int line) {
-    return std::to_string(line + 1);
+    return LineMark(line);
 }
 
 /// Uses that reach something else today, and that the sort would hand to a declaration of

@@ -3,8 +3,11 @@
 #include "IndexEntry.h"
 #include "LineMarks.h"
 #include "UnitBoundaries.h"
+#include "Words.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 // The engine's own steps decide what a line is, where a walk stops and what a header's
 // fields are, so that the causes named here are the ones the sort met: the line marks
@@ -23,7 +26,7 @@ constexpr const char* kSortsImplementation =
     "Kelvane will sort all code units in the implementation section";
 
 std::string Number(int line) {
-    return std::to_string(line + 1);
+    return LineMark(line);
 }
 
 std::string Rule(const char* rule) {
@@ -35,10 +38,26 @@ std::string Lines(int first, int last) {
                          : "lines " + Number(first) + " to " + Number(last);
 }
 
+// The same letters, whatever their case (a to z only, as the header test compares them).
+bool SameLetters(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+        if (c != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class Explainer {
 public:
-    explicit Explainer(const LineList& source)
-        : source_(source), marks_(source), boundaries_(source, marks_) {}
+    /// letterCaseOnly: only the notes on keywords that differ from the rules' in letter case.
+    explicit Explainer(const LineList& source, bool letterCaseOnly = false)
+        : source_(source), marks_(source), boundaries_(source, marks_),
+          letterCaseOnly_(letterCaseOnly) {}
 
     std::vector<Diagnostic> Run();
     /// After Run: the lines above which an empty line would mend a note's cause.
@@ -50,11 +69,27 @@ public:
 
 private:
     void Note(int line, std::string text) {
-        notes_.push_back(Diagnostic{Severity::Note, line, -1, std::move(text)});
+        if (!letterCaseOnly_) {
+            LetterCaseNote(line, std::move(text));
+        }
+    }
+    void LetterCaseNote(int line, std::string text) {
+        notes_.push_back(MakeDiagnostic(Severity::Note, line, -1, std::move(text)));
     }
     void Header(int line, int start);
     int TopOfCommentBlock(int header) const;
     void EndLine(int line, int start);
+    void NoImplementation(int end);
+    void NoEndLine();
+    // The first line from from on whose text matches, or -1.
+    template <typename Matches> int FirstLine(int from, Matches matches) const {
+        for (int line = from; line < source_.Count(); ++line) {
+            if (matches(source_.View(line))) {
+                return line;
+            }
+        }
+        return -1;
+    }
     // The first line of the code unit whose header (or end line) is line; -1 where the walk
     // would ask for the line above line 0.
     int StartOf(int line) {
@@ -70,6 +105,7 @@ private:
     UnitBoundaries boundaries_;
     std::vector<Diagnostic> notes_;
     std::vector<int> blankAbove_;
+    bool letterCaseOnly_ = false;
     int implementation_ = 0;
     int headers_ = 0;
     int lastStart_ = -1;  // the first line of the code unit above, or -1 before the first
@@ -88,18 +124,21 @@ int Explainer::TopOfCommentBlock(int header) const {
 
 void Explainer::Header(int line, int start) {
     if (start < 0) {
-        Note(line, "the walk up from this header to the comment block above it reaches the "
-                   "comment on line 1 and asks for the line above the file's first line, so the "
-                   "sort stops with \"List index out of bounds (-1)\"" +
+        Note(line, "this header has no blank line above it, and the nearest comment above it "
+                   "is on line " +
+                       Number(0) +
+                       ", the file's first line, so the sort stops with \"List index out of "
+                       "bounds (-1)\"" +
                        Rule(kOneBlankLine));
     } else if (lastStart_ >= 0 && start < lastStart_) {
-        Note(line,
-             "this header has no blank line above it, nor a comment block with a blank "
-             "line above that: its code unit reaches up to line " +
-                 Number(start) + " and also claims " + Lines(start, lastStart_ - 1) +
-                 (start < firstStart_ ? ", which the lines before the first code unit already hold"
-                                      : ", which the code units above already hold") +
-                 Rule(kOneBlankLine));
+        Note(line, "this header has no blank line above it, so its code unit begins at the "
+                   "nearest comment above it that has a blank line over it, on line " +
+                       Number(start) + ": " + Lines(start, lastStart_ - 1) +
+                       (start < firstStart_ ? " would stand both before the first code unit and "
+                                              "in this one"
+                                            : " would stand both in the code unit above and in "
+                                              "this one") +
+                       Rule(kOneBlankLine));
         blankAbove_.push_back(TopOfCommentBlock(line));
     }
     if (ReadUnitHeader(source_.View(line)).Name.empty()) {
@@ -117,11 +156,11 @@ void Explainer::Header(int line, int start) {
 
 void Explainer::EndLine(int line, int start) {
     if (start < 0) {
-        Note(line, std::string(line == 0 ? "\"end.\" stands on the file's first line"
-                                         : "the walk up from \"end.\" reaches the comment on "
-                                           "line 1") +
-                       ", so the sort asks for the line above the first line and stops with "
-                       "\"List index out of bounds (-1)\"" +
+        Note(line, std::string(line == 0 ? "\"end.\" stands on the file's first line, so "
+                                         : "\"end.\" has no blank line above it, and the "
+                                           "nearest comment above it is on line " +
+                                               Number(0) + ", the file's first line, so ") +
+                       "the sort stops with \"List index out of bounds (-1)\"" +
                        Rule(kEndLineRule));
         return;
     }
@@ -129,11 +168,55 @@ void Explainer::EndLine(int line, int start) {
         return;
     }
     const int lostFrom = lastStart_ >= start ? lastStart_ : start;
-    Note(line, "\"end.\" has no blank line above it: the walk up from it stops at line " +
-                   Number(start) + ", so " + Lines(lostFrom, line - 1) +
-                   (lostFrom == line - 1 ? " falls" : " fall") +
-                   " in no code unit and would be left out" + Rule(kEndLineRule));
+    Note(line, "\"end.\" has no blank line above it, so the end of the unit begins at the "
+               "nearest comment above it that has a blank line over it, on line " +
+                   Number(start) + ": " + Lines(lostFrom, line - 1) +
+                   " would be in no code unit and left out" + Rule(kEndLineRule));
     blankAbove_.push_back(line);
+}
+
+// No implementation line above the first "end." line: one may stand below it, where the
+// scan never looks, or differ from the keyword in letter case alone.
+void Explainer::NoImplementation(int end) {
+    const int below = end < 0 ? -1 : FirstLine(end + 1, [](std::string_view text) {
+        return GetWordView(text, 1) == "implementation";
+    });
+    if (below > 0) {
+        Note(below, "this \"implementation\" line stands below the first line that begins with "
+                    "\"end.\" (line " +
+                        Number(end) + "), where the sort stops" + Rule(kEndLineRule));
+        return;
+    }
+    const int cased = FirstLine(1, [](std::string_view text) {
+        return SameLetters(GetWordView(text, 1), "implementation");
+    });
+    if (cased > 0 && (end < 0 || cased < end)) {
+        LetterCaseNote(cased,
+                       "this line's first word is \"" +
+                           std::string(GetWordView(source_.View(cased), 1)) +
+                           "\": only \"implementation\", in lower case, begins the implementation "
+                           "section" +
+                           Rule(kSortsImplementation));
+        return;
+    }
+    Note(0, std::string("no line has \"implementation\" as its first word, so there is no "
+                        "implementation section to sort (a program or an include file?)") +
+                Rule(kSortsImplementation));
+}
+
+void Explainer::NoEndLine() {
+    const int cased =
+        FirstLine(0, [](std::string_view text) { return SameLetters(text.substr(0, 4), "end."); });
+    if (cased >= 0) {
+        LetterCaseNote(cased,
+                       "this line begins with \"" + std::string(source_.View(cased).substr(0, 4)) +
+                           "\": only \"end.\", in lower case, ends the unit" + Rule(kEndLineRule));
+        return;
+    }
+    Note(source_.Count() - 1,
+         std::string("no line begins with \"end.\", so the sort cannot tell where the last code "
+                     "unit ends") +
+             Rule(kEndLineRule));
 }
 
 std::vector<Diagnostic> Explainer::Run() {
@@ -156,9 +239,7 @@ std::vector<Diagnostic> Explainer::Run() {
         }
     }
     if (implementation_ == 0) {
-        Note(0, std::string("no line has \"implementation\" as its first word, so there is no "
-                            "implementation section to sort (a program or an include file?)") +
-                    Rule(kSortsImplementation));
+        NoImplementation(end);
     } else if (headers_ == 0) {
         Note(implementation_, std::string("the implementation section has no code unit: no line "
                                           "after this one begins in column one with a code "
@@ -166,13 +247,12 @@ std::vector<Diagnostic> Explainer::Run() {
                                   Rule(kColumnOne));
     }
     if (end < 0) {
-        Note(count - 1,
-             std::string("no line begins with \"end.\", so the sort cannot tell where the last "
-                         "code unit ends") +
-                 Rule(kEndLineRule));
+        NoEndLine();
     } else {
         EndLine(end, StartOf(end));
     }
+    std::stable_sort(notes_.begin(), notes_.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.Line < b.Line; });
     return std::move(notes_);
 }
 
@@ -196,6 +276,13 @@ std::vector<Diagnostic> ExplainRefusal(const LineList& source) {
                            "what follows"}};
     }
     return Explainer(source).Run();
+}
+
+std::vector<Diagnostic> ExplainNothingSorted(const LineList& source) {
+    if (source.FirstLineWithNul() >= 0) {
+        return {};
+    }
+    return Explainer(source, true).Run();
 }
 
 } // namespace kelvane::diagnostics

@@ -106,15 +106,43 @@ private slots:
         QCOMPARE(view_->TopRow(), 3);
     }
 
-    void clickBelowTheLastRowSelectsNothing() {
+    // Below the last row there is nothing to select, and the selected row stays so.
+    void clickBelowTheLastRowKeepsTheSelection() {
         Fill(4);
         Click(2);
         QCOMPARE(view_->SelectedRow(), 2);
         QSignalSpy picked(view_.get(), &LineListView::UserSelected);
         QTest::mouseClick(view_->viewport(), Qt::LeftButton, {},
                           QPoint(10, 8 * LineListView::kItemHeight));
-        QCOMPARE(view_->SelectedRow(), -1);
+        QCOMPARE(view_->SelectedRow(), 2);
         QCOMPARE(picked.size(), 0);
+    }
+
+    // The scroll bar that a long line brings takes the bottom rows' place: the selected row
+    // that stood there is scrolled up into view, above the bar.
+    void theScrollBarNeverHidesTheSelectedRow() {
+        Fill(100);
+        lines_.Put(30, std::string(400, 'x'));
+        view_->SelectRow(29);
+        view_->SetTopRow(20);
+        QCOMPARE(view_->TopRow(), 20);
+        QTRY_VERIFY(view_->horizontalScrollBar()->isVisible());
+        const QRect selected = view_->visualRect(model_->index(29, 0));
+        QVERIFY2(selected.bottom() < view_->viewport()->height(),
+                 qPrintable(QStringLiteral("row 29 ends at %1, the viewport at %2")
+                                .arg(selected.bottom())
+                                .arg(view_->viewport()->height())));
+        QCOMPARE(view_->SelectedRow(), 29);
+    }
+
+    // So is the selected bottom row of a list that gets shorter.
+    void aShorterListKeepsTheSelectedRowInView() {
+        Fill(100);
+        view_->SelectRow(29);
+        view_->SetTopRow(20);
+        view_->resize(view_->width(), view_->height() - 3 * LineListView::kItemHeight);
+        QTRY_VERIFY(view_->visualRect(model_->index(29, 0)).bottom() < view_->viewport()->height());
+        QCOMPARE(view_->TopRow(), 23);
     }
 
     void rowsAddedCanBeScrolledToAtOnce() {

@@ -1,6 +1,8 @@
 // Starts the real program offscreen, waits until its window is up and asks it to end.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -26,10 +28,16 @@ private:
     }
 
 private slots:
+    // The program keeps no settings: the toolkit's open dialog writes none for it either.
     void comesUpAndClosesCleanlyOnTerminate() {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral(".config")));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(KELVANE_PROGRAM), {});
         QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
@@ -40,6 +48,9 @@ private slots:
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
     }
 };
 

@@ -2,6 +2,7 @@
 // through the real main window, each set beside what kelvane-sort does with the same file:
 // the same outcome and message, the same index, the same written bytes, and browsing that
 // lands on the index entries' lines.
+#include "FindingsPane.h"
 #include "LineCheck.h"
 #include "LineListView.h"
 #include "UiTestSupport.h"
@@ -11,12 +12,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 #include <memory>
 
@@ -158,10 +158,11 @@ private slots:
         const QString sortedPath = windowCopy + QStringLiteral(" - sorted");
 
         // The window tells of as many warnings or notes as kelvane-sort prints.
-        QCOMPARE(window.SpeedButton1->isHidden(), cli.findings == 0);
-        // Warnings of a written file come after the choice of the safe Sort and a separator.
+        QCOMPARE(window.Findings->isHidden(), cli.findings == 0);
+        QCOMPARE(window.Findings->RowCount(), cli.findings);
+        // Warnings of a written file come with the choice of the safe Sort.
         const bool safeChoice = Outcome(outcome) == Outcome::Written && cli.findings > 0;
-        QCOMPARE(window.PopupMenu1->actions().size(), cli.findings + (safeChoice ? 2 : 0));
+        QCOMPARE(!window.Findings->SafeSortButton->isHidden(), safeChoice);
 
         switch (Outcome(outcome)) {
         case Outcome::Written: {

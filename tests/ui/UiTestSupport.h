@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationSetup.h"
 #include "Dialogs.h"
 #include "LineListView.h"
 #include "fmKelvane.h"
@@ -141,6 +142,7 @@ struct WindowUnderTest {
         if (!folder->isValid()) {
             return false;
         }
+        SetUpApplication();
         dialogs = std::make_unique<DialogRecorder>();
         window = std::make_unique<TfrmKelvane>();
         window->show();

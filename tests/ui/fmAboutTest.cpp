@@ -3,6 +3,7 @@
 #include "fmAbout.h"
 #include "UiTestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -112,7 +113,6 @@ private slots:
                      "Help: the README and kelvane-sort --help", "", "     Version 0.0.1alpha"}));
         QCOMPARE(frmAbout.BitBtn1->text(), QStringLiteral("OK"));
         QVERIFY(!frmAbout.BitBtn1->isDefault());
-        QVERIFY(!frmAbout.BitBtn1->autoDefault());
         QCOMPARE(frmAbout.Label1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     }
 
@@ -139,6 +139,23 @@ private slots:
         QTest::keyClick(&frmAbout, Qt::Key_Escape);
         QVERIFY(frmAbout.isVisible());
         QTest::mouseClick(frmAbout.BitBtn1, Qt::LeftButton);
+        QVERIFY(!frmAbout.isVisible());
+    }
+
+    // Enter in the text box is the text box's; on the focused button it presses it.
+    void enterPressesTheButtonOnlyWhenItHasTheFocus() {
+        TfrmAbout::SetProgramFile(QStringLiteral(KELVANE_PROGRAM));
+        TfrmAbout frmAbout(nullptr);
+        frmAbout.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frmAbout));
+        frmAbout.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frmAbout));
+        QCOMPARE(QApplication::focusWidget(), frmAbout.Memo1);
+        QTest::keyClick(frmAbout.Memo1, Qt::Key_Return);
+        QVERIFY(frmAbout.isVisible());
+        QTest::keyClick(frmAbout.Memo1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), frmAbout.BitBtn1);
+        QTest::keyClick(frmAbout.BitBtn1, Qt::Key_Return);
         QVERIFY(!frmAbout.isVisible());
     }
 

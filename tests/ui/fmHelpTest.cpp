@@ -2,6 +2,7 @@
 #include "fmHelp.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -61,6 +62,22 @@ private slots:
         QTest::keyClick(&frmHelp, Qt::Key_Escape);
         QVERIFY(frmHelp.isVisible());
         QTest::mouseClick(frmHelp.Button1, Qt::LeftButton);
+        QVERIFY(!frmHelp.isVisible());
+    }
+
+    // Enter in the text box is the text box's; on the focused button it presses it.
+    void enterPressesTheButtonOnlyWhenItHasTheFocus() {
+        TfrmHelp frmHelp(nullptr);
+        frmHelp.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frmHelp));
+        frmHelp.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frmHelp));
+        QCOMPARE(QApplication::focusWidget(), frmHelp.Memo1);
+        QTest::keyClick(frmHelp.Memo1, Qt::Key_Return);
+        QVERIFY(frmHelp.isVisible());
+        QTest::keyClick(frmHelp.Memo1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), frmHelp.Button1);
+        QTest::keyClick(frmHelp.Button1, Qt::Key_Return);
         QVERIFY(!frmHelp.isVisible());
     }
 };

@@ -104,10 +104,11 @@ private slots:
         QCOMPARE(Window().font().family(), kDesignFamily);
         QVERIFY(FormScale(Window().font()).IsOneToOne());
         QCOMPARE(Window().centralWidget()->size(), QSize(644, 434));
+        // The middle pane gives the two lines between the panes their 3 pixels each.
         QCOMPARE(Window().Panel1->geometry(), QRect(0, 0, 644, 144));
-        QCOMPARE(Window().Panel2->geometry(), QRect(0, 144, 644, 146));
+        QCOMPARE(Window().Panel2->geometry(), QRect(0, 147, 644, 140));
         QCOMPARE(Window().Panel3->geometry(), QRect(0, 290, 644, 144));
-        QCOMPARE(Window().Memo1->geometry(), QRect(376, 4, 257, 138));
+        QCOMPARE(Window().Memo1->geometry(), QRect(376, 4, 257, 132));
         QCOMPARE(Window().Label1->pos(), QPoint(400, 21));
         QCOMPARE(Window().Label5->pos(), QPoint(400, 80));
         QCOMPARE(Window().Label4->geometry().topLeft(), QPoint(400, 95));
@@ -158,23 +159,38 @@ private slots:
         const QStringList atDesign = layout();
 
         Window().resize(design + QSize(200, 100));
-        QTRY_COMPARE(Window().Panel2->height(), 246);
+        // Each pane takes a third of the new height, and its list all that the pane gains.
+        QTRY_VERIFY(Window().Panel2->height() > 140);
         QCOMPARE(layout(), (QStringList{
-                               "Panel1 0,0 844x144",
-                               "Panel2 0,144 844x246",
-                               "Panel3 0,390 844x144",
-                               "ListBox1 3,2 570x139",
-                               "ListBox2 3,2 569x240",
-                               "ListBox3 3,2 568x140",
-                               "Memo1 576,4 257x238",
+                               "Panel1 0,0 844x178",
+                               "Panel2 0,181 844x172",
+                               "Panel3 0,356 844x178",
+                               "ListBox1 3,2 570x173",
+                               "ListBox2 3,2 569x166",
+                               "ListBox3 3,2 568x174",
+                               "Memo1 576,4 257x164",
                                "Label4 600,95 216x26",
                                "Label5 600,80 " + QString::number(Window().Label5->width()) + "x" +
                                    QString::number(Window().Label5->height()),
                            }));
 
         Window().resize(design);
-        QTRY_COMPARE(Window().Panel2->height(), 146);
+        QTRY_COMPARE(Window().Panel2->height(), 140);
         QCOMPARE(layout(), atDesign);
+    }
+
+    // However small the user makes the window, every list keeps a few rows and most of its
+    // width, and the panes' labels stay whole.
+    void theSmallestWindowKeepsRowsInEveryList() {
+        Window().resize(250, 100);
+        QTRY_COMPARE(Window().size(),
+                     Window().minimumSizeHint().expandedTo(Window().minimumSize()));
+        for (const LineListView* list : {Window().ListBox1, Window().ListBox2, Window().ListBox3}) {
+            QVERIFY2(list->height() >= 5 * list->ItemHeight(), qPrintable(list->objectName()));
+            QVERIFY2(list->width() >= 200, qPrintable(list->objectName()));
+        }
+        WriteLongestCounts(Window());
+        QCOMPARE(CutTexts(Window()), QStringList());
     }
 
     void tabMovesFromTheUnitViewerToTheSortedList() {

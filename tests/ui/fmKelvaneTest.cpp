@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 #include <memory>
 
@@ -105,7 +104,8 @@ private slots:
         QCOMPARE(ui_.window->Panel1->height(), 144);
         QCOMPARE(ui_.window->Panel3->height(), 144);
         QCOMPARE(ui_.window->ListBox1->geometry(), QRect(3, 2, 370, 139));
-        QCOMPARE(ui_.window->ListBox2->geometry(), QRect(3, 2, 369, 140));
+        // The lines between the panes take 6 pixels of the index pane's height.
+        QCOMPARE(ui_.window->ListBox2->geometry(), QRect(3, 2, 369, 134));
         QCOMPARE(ui_.window->ListBox3->geometry(), QRect(3, 2, 368, 140));
         QCOMPARE(ui_.window->Label4->text(),
                  QStringLiteral("Click on any of the units in the list to the left to see the "
@@ -245,180 +245,6 @@ private slots:
         QCOMPARE(VisibleInstructions(), QStringLiteral("Label5"));
         QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
-    }
-
-    // What a Sort found shows as a line under the panes, with no box beyond the outcome's
-    // own; its list leads to the line in the source list and where it lands when sorted.
-    void sortShowsItsFindingsUnderThePanes_data() {
-        QTest::addColumn<QStringList>("unit");
-        QTest::addColumn<QString>("boxTitle");
-        QTest::addColumn<QString>("summary"); // empty: the line stays hidden
-        QTest::addColumn<QString>("firstItem");
-        QTest::addColumn<int>("sourceRow");
-        QTest::addColumn<int>("sortedRow");
-        const QStringList callsBelow = QLines(kelvane::test::kCallsBelow);
-        QTest::newRow("a name used above its declaration")
-            << callsBelow << "Information"
-            << "1 warning: the sorted file may not compile"
-            << "Line 14: \"Zeta\" would be used before it is declared: the sort puts this line "
-               "at sorted line 9 and its declaration (line 7) at sorted line 12"
-            << 13 << 8;
-        const QStringList twoNames = {"unit W;",
-                                      "",
-                                      "interface",
-                                      "",
-                                      "implementation",
-                                      "",
-                                      "function Zeta: Integer;",
-                                      "begin",
-                                      "  Result := 1;",
-                                      "end;",
-                                      "",
-                                      "function Yeti: Integer;",
-                                      "begin",
-                                      "  Result := 2;",
-                                      "end;",
-                                      "",
-                                      "function Alpha: Integer;",
-                                      "begin",
-                                      "  Result := Zeta + Yeti;",
-                                      "end;",
-                                      "",
-                                      "end."};
-        QTest::newRow("two names used above their declarations")
-            << twoNames << "Information"
-            << "2 warnings: the sorted file may not compile"
-            << "Line 19: \"Zeta\" would be used before it is declared: the sort puts this line "
-               "at sorted line 9 and its declaration (line 7) at sorted line 17"
-            << 18 << 8;
-        const QStringList failing = QLines(kelvane::test::kFailingLayout);
-        QTest::newRow("a refusal") << failing << "Error"
-                                   << "1 note: why the sorted file was not written"
-                                   << "Line 12: this header has no blank line above it, nor a "
-                                      "comment block with a blank line above that: its code unit "
-                                      "reaches up to line 7 and also claims lines 7 to 8, which "
-                                      "the lines before the first code unit already hold (layout "
-                                      "rule: \"there is one blank line between units.\")"
-                                   << 11 << -1;
-        const QStringList sorted = {
-            "unit S;", "", "interface",    "",      "implementation", "", "procedure A;", "begin",
-            "end;",    "", "procedure B;", "begin", "end;",           "", "end."};
-        QTest::newRow("nothing to tell")
-            << sorted << "Information" << QString() << QString() << -1 << -1;
-    }
-
-    void sortShowsItsFindingsUnderThePanes() {
-        QFETCH(QStringList, unit);
-        QFETCH(QString, boxTitle);
-        QFETCH(QString, summary);
-        QFETCH(QString, firstItem);
-        QFETCH(int, sourceRow);
-        QFETCH(int, sortedRow);
-        const QString path = Path(QStringLiteral("Unit.pas"));
-        WriteFile(path, CrLfLines(unit));
-        Open(path);
-        const int panesHeight = ui_.window->Panel2->height();
-        ui_.window->Sort1Click();
-
-        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().title, boxTitle);
-        QToolButton* line = ui_.window->SpeedButton1;
-        QCOMPARE(line->isHidden(), summary.isEmpty());
-        if (summary.isEmpty()) {
-            QCOMPARE(ui_.window->Panel2->height(), panesHeight);
-            return;
-        }
-        QCOMPARE(line->text(), summary);
-        QCOMPARE(line->menu(), ui_.window->PopupMenu1);
-        QList<QAction*> items = ui_.window->PopupMenu1->actions();
-        // Warnings come after the choice of a Sort that gives none, and a separator.
-        if (boxTitle == QStringLiteral("Information")) {
-            QVERIFY(items.size() > 2);
-            QCOMPARE(items[0]->text(), TfrmKelvane::kSafeSortCaption);
-            QVERIFY(items[1]->isSeparator());
-            items = items.mid(2);
-        }
-        QVERIFY(!items.isEmpty());
-        QCOMPARE(items.first()->text(), firstItem);
-
-        ui_.window->ListBox3->SelectRow(0);
-        items.first()->trigger();
-        QCOMPARE(ui_.window->ListBox1->SelectedRow(), sourceRow);
-        QCOMPARE(ui_.window->ListBox3->SelectedRow(), sortedRow);
-        QCOMPARE(ui_.dialogs->MessageBoxes().size(), 1);
-
-        // A new file puts the line away; Close does too.
-        Open(shapes_);
-        QVERIFY(line->isHidden());
-        QVERIFY(ui_.window->PopupMenu1->actions().isEmpty());
-        Open(path);
-        ui_.window->Sort1Click();
-        QVERIFY(!line->isHidden());
-        ui_.window->Close1Click();
-        QVERIFY(line->isHidden());
-    }
-
-    // The first choice after warnings sorts again, writing the order that keeps what the
-    // compiler sees: Zeta stays above Alpha, which calls it, and nothing is left to warn of.
-    void safeSortFromTheFindingsWritesTheSafeOrder() {
-        const QString path = Path(QStringLiteral("Unit.pas"));
-        const QStringList unit = QLines(kelvane::test::kCallsBelow);
-        WriteFile(path, CrLfLines(unit));
-        Open(path);
-        ui_.window->Sort1Click();
-        QVERIFY(!ui_.window->SpeedButton1->isHidden());
-        ui_.window->PopupMenu1->actions().first()->trigger();
-
-        QCOMPARE(ui_.dialogs->MessageBoxes().size(), 2);
-        QCOMPARE(ui_.dialogs->MessageBoxes().last().title, QStringLiteral("Information"));
-        QCOMPARE(ReadFile(path + QStringLiteral(" - sorted")), CrLfLines(unit));
-        QCOMPARE(Rows(ui_.window->ListBox2),
-                 QStringList({". function Zeta 6 10 6", ". function Alpha 11 15 11"}));
-        QVERIFY(ui_.window->SpeedButton1->isHidden());
-    }
-
-    // Its initialization line reads like a header without a name to the search for the
-    // causes of a refusal: a failed write must not send the user looking there.
-    void sortThatCannotWriteTellsNothingOfTheText() {
-        const QString path = Path(QStringLiteral("Unit.pas"));
-        WriteFile(path, CrLfLines({"unit U;", "", "interface", "", "implementation", "",
-                                   "procedure B;", "begin", "end;", "", "procedure A;", "begin",
-                                   "end;", "", "initialization // set up", "  B;", "", "end."}));
-        QVERIFY(QDir().mkdir(path + QStringLiteral(" - sorted")));
-        Open(path);
-        ui_.window->Sort1Click();
-
-        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY(boxes.first().text.startsWith(QStringLiteral("Cannot create file")));
-        QVERIFY(ui_.window->SpeedButton1->isHidden());
-    }
-
-    // A NUL byte neither cuts the file short in the source pane nor lets the Sort go on with
-    // what stands before it: the Sort refuses, and the note names the NUL's line.
-    void aFileHoldingANulByteIsShownWholeAndRefused() {
-        std::vector<std::string> unit = kelvane::test::kShapes;
-        unit[6] = std::string("procedure TSquare.Dr\0aw;", 24);
-        const QString path = Path(QStringLiteral("Unit.pas"));
-        WriteFile(path, CrLfLines(QLines(unit)));
-        Open(path);
-        QCOMPARE(ui_.window->Label1->text(), QStringLiteral("Pre-sorted line count - 20"));
-        QCOMPARE(Rows(ui_.window->ListBox1).last(), QStringLiteral("end."));
-        ui_.window->Sort1Click();
-
-        const QList<ShownDialog> boxes = ui_.dialogs->MessageBoxes();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().title, QStringLiteral("Error"));
-        QCOMPARE(boxes.first().text, QStringLiteral("The input file holds a NUL byte,\nthe output "
-                                                    "file will not be written out."));
-        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
-        QVERIFY(!QFile::exists(path + QStringLiteral(" - sorted")));
-        const QList<QAction*> items = ui_.window->PopupMenu1->actions();
-        QCOMPARE(items.size(), 1);
-        QCOMPARE(items.first()->text(), QStringLiteral("Line 7: holds a NUL byte: not a text file "
-                                                       "Kelvane can sort without losing what "
-                                                       "follows"));
     }
 
     void applicationTitleComesFromTheProgramFileName_data() {

@@ -17,6 +17,17 @@ struct Row {
     std::vector<Diagnostic> expected;
 };
 
+/// The diagnostics with the lines their texts name counted from 1, as the command line
+/// writes them, and so as the rows expect them.
+inline std::vector<Diagnostic> AsWritten(const std::vector<Diagnostic>& found) {
+    std::vector<Diagnostic> written;
+    for (const Diagnostic& diagnostic : found) {
+        written.push_back(Diagnostic{diagnostic.Kind, diagnostic.Line, diagnostic.SortedLine,
+                                     RenderText(diagnostic, 1)});
+    }
+    return written;
+}
+
 /// Sorts each row's unit with the engine and compares the diagnostics, naming the row that
 /// fails; every line a diagnostic names must exist in the input and the sorted file.
 inline void CheckRows(const std::vector<Row>& rows) {
@@ -24,16 +35,20 @@ inline void CheckRows(const std::vector<Row>& rows) {
         SCOPED_TRACE(row.name);
         const LineList source = kelvane::test::LinesOf(row.lines);
         const std::vector<Diagnostic> found = DiagnoseSort(source, row.name + ".pas");
-        EXPECT_EQ(found, row.expected);
+        EXPECT_EQ(AsWritten(found), row.expected);
         // Through the front door the layout comes from assembly, not from the entries.
         const SortRun run = SortText(kelvane::test::CrLfText(row.lines), row.name + ".pas",
                                      SortedFileGoes::Nowhere);
-        EXPECT_EQ(DiagnoseSort(run), row.expected);
+        EXPECT_EQ(DiagnoseSort(run), found);
         for (const Diagnostic& diagnostic : found) {
             EXPECT_GE(diagnostic.Line, 0);
             EXPECT_LT(diagnostic.Line, source.Count());
             EXPECT_GE(diagnostic.SortedLine, -1);
             EXPECT_LT(diagnostic.SortedLine, source.Count());
+            for (const int named : diagnostic.Lines) {
+                EXPECT_GE(named, 0);
+                EXPECT_LT(named, source.Count());
+            }
         }
     }
 }

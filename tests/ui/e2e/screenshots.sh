@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the real window, driven as a person drives it on a display
-# of its own: after Open, after Sort, while browsing an entry, About and Help.
+# of its own: after Open, after Sort, while browsing an entry, About and Help, and the
+# findings pane with warnings and with notes.
 #   screenshots.sh PROGRAM UNIT FOLDER
 set -euo pipefail
 program=$1
@@ -64,3 +65,46 @@ sleep 0.3
 shoot "$help" help
 xdotool key Tab space
 wait_for_no_window '^Kelvane Help$' || fail "Close did not close Help"
+
+# The findings pane. A unit whose helper routines are declared only in the implementation
+# section: the sort puts their callers above them.
+warnings="$work/Lines.pas"
+printf '%s\r\n' "unit Lines;" "" "interface" "" "uses SysUtils, Forms, StdCtrls;" "" \
+    "type" "  TMainForm = class(TForm)" "    Memo1: TMemo;" "    procedure FormShow(Sender: TObject);" \
+    "  end;" "" "implementation" "" \
+    "function Trimmed(const S: string): string;" "begin" "  Result := Trim(S);" "end;" "" \
+    "function Padded(const S: string): string;" "begin" "  Result := '  ' + S;" "end;" "" \
+    "function Joined(const A, B: string): string;" "begin" "  Result := Trimmed(A) + Trimmed(B);" "end;" "" \
+    "function FormatLine(const S: string): string;" "begin" "  Result := Padded(Trimmed(S));" "end;" "" \
+    "procedure TMainForm.FormShow(Sender: TObject);" "begin" "  Memo1.Lines.Add(FormatLine(Caption));" "end;" "" \
+    "end." >"$warnings"
+open_unit "$warnings"
+xdotool key ctrl+s
+wait_for_focus '^Information$' || fail "Ctrl+S gave no message"
+xdotool key Return
+wait_for_no_window '^Information$' || fail "Enter did not close the message"
+# The second warning chosen from the keyboard: from the source list, Tab passes the index
+# and sorted lists and the pane's button, and reaches its rows.
+sleep 0.3
+xdotool mousemove --window "$main" 60 40 click 1
+xdotool key Tab Tab Tab Tab Down Return
+sleep 0.5
+shoot "$main" findings-warnings
+
+# A unit refused for missing blank lines: its notes, and the offer to add them.
+notes="$work/Notes.pas"
+printf '%s\r\n' "unit Notes;" "" "interface" "" "implementation" "" "{ TMemoView }" "" \
+    "procedure TMemoView.Show;" "begin" "end;" "procedure TMemoView.Clear;" "begin" "end;" "" \
+    "procedure TMemoView.Hide;" "begin" "end;" "// done" "end." >"$notes"
+open_unit "$notes"
+xdotool key ctrl+s
+wait_for_focus '^Error$' || fail "Ctrl+S on a refused unit gave no message"
+xdotool key Return
+wait_for_no_window '^Error$' || fail "Enter did not close the message"
+# The first note chosen: from the source list, Tab passes the index list, the unit viewer
+# that the refusal brought up, the sorted list and the pane's button.
+sleep 0.3
+xdotool mousemove --window "$main" 60 40 click 1
+xdotool key Tab Tab Tab Tab Tab Return
+sleep 0.5
+shoot "$main" findings-notes
