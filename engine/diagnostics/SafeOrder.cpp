@@ -99,6 +99,10 @@ void SafeOrderBuilder::JoinUnits() {
     for (const auto& [open, close] : facts_.Comments) {
         Join(UnitAt(open), UnitAt(close));
     }
+    // A routine that never ends takes in all that follows it, however it stands.
+    if (facts_.OpenRoutine >= 0) {
+        Join(UnitAt(facts_.OpenRoutine), count_);
+    }
     // Read after other text than it follows now, a code unit would mean something else.
     for (const int header : facts_.HeadersInBlocks) {
         const int unit = UnitAt(header);

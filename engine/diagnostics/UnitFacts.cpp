@@ -102,6 +102,7 @@ public:
     void InterfaceBody() override { interfaceBody_ = true; }
     NameFilter UseFilter() override { return {shapes_.data(), passed_.data()}; }
     void Finish() {
+        facts_.OpenRoutine = routineStart_;
         // A block still open at the end stops the compile, or takes in what follows it.
         for (const UnitFacts::Conditional& block : open_) {
             facts_.StateDirectives.push_back({block.Open, block.OpenColumn});

@@ -148,6 +148,12 @@ TEST(SafeOrder, WhatTheReaderCannotSee) {
           {"procedure Zeta;", "begin", "end;", "", "procedure Run;", "begin", "  Zeta;", "end;"},
           {"procedure Zeta;", "procedure Run;"}}},
         {"procedure Run;", "{$IFDEF NEVER}", "{$I never.inc}", "{$ENDIF}"});
+    // Zeta's body never begins, so the reader takes what follows for routines nested in it,
+    // and a second sort would read the moved text otherwise.
+    CheckOrders(
+        {{"RoutineThatNeverEnds",
+          {"unit", "", "procedure Zeta;", "", "procedure Beta;'", "", "function Alpha: Integer"},
+          {"procedure Zeta;", "procedure Beta;'", "function Alpha: Integer"}}});
 }
 
 TEST(SafeOrder, InlineBodiesKeepTheirSideOfEachCall) {
