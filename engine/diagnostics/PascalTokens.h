@@ -44,12 +44,12 @@ inline std::size_t NameShape(std::string_view name) {
 constexpr std::size_t kNameShapes = 1024;
 
 /// A finer shape for telling whether a name was read at all: its length, first letter and
-/// last byte, as a number below kReadShapes. Names that differ only in a number at their end
-/// mostly differ here.
+/// last byte, letter case folded, as a number below kReadShapes. Names that differ only in
+/// a number at their end mostly differ here.
 inline std::size_t ReadShape(std::string_view name) {
     return (std::min<std::size_t>(name.size(), 31) << 11) |
            ((static_cast<unsigned char>(name[0]) & 31) << 6) |
-           (static_cast<unsigned char>(name.back()) & 63);
+           ((static_cast<unsigned char>(name.back()) | 0x20) & 63);
 }
 constexpr std::size_t kReadShapes = 65536;
 
