@@ -250,7 +250,8 @@ TEST(BadInputTest, EachInputGetsItsMessageAndExitStatus) {
 TEST(BadInputTest, ControlCharactersInANameAreEscapedWhereverItIsPrinted) {
     TempFolder folder;
     const std::string name = folder / "u\n1: error: forged\t.pas";
-    const std::string shown = "\"" + (folder / "u\\n1: error: forged\\t.pas");
+    std::string shown = "\"";
+    shown += folder / "u\\n1: error: forged\\t.pas";
     const auto lines = [](const std::string& text) {
         std::vector<std::string> split;
         for (std::size_t at = 0; at < text.size();) {
