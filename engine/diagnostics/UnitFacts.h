@@ -40,7 +40,7 @@ struct UnitFacts {
     std::vector<Declaration> Declarations;
     std::vector<Use> Uses;
     std::vector<std::pair<int, int>> Routines; // header and final "end" of each outermost one
-    int OpenRoutine = -1; // the header of one whose "end" never came, if any
+    int OpenRoutine = -1;                      // the header of one whose "end" never came, if any
     std::vector<std::pair<int, int>> Comments; // comments over more than one line
     std::vector<Conditional> Conditionals;     // closed ones, in the order they close
     std::vector<std::pair<int, std::string>> Sections; // "initialization", "finalization" or
