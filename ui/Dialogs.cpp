@@ -2,6 +2,7 @@
 
 #include "LineText.h"
 #include "SortReporter.h"
+#include "WindowTexts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -42,28 +43,13 @@ void ModalSeam::SetHandler(Handler handler) {
     InstalledHandler() = std::move(handler);
 }
 
-QString ApplicationTitleFor(const QString& programFileName) {
-    QString title = programFileName.section(QLatin1Char('.'), 0, 0);
-    if (title.size() > 1) {
-        title = title.left(1) + title.mid(1).toLower();
-    }
-    return title;
-}
-
 QString ApplicationTitle() {
-    return ApplicationTitleFor(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QString::fromStdString(model::ApplicationTitleFor(name.toStdString()));
 }
 
-QString FailureText(std::string_view message) {
-    QString text = MessageText(message);
-    if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
-        text += QLatin1Char('.');
-    }
-    return text;
-}
-
-void ShowFailure(std::string_view message) {
-    RunMessageBox(QMessageBox::Critical, ApplicationTitle(), FailureText(message));
+void ShowFailure(std::string_view text) {
+    RunMessageBox(QMessageBox::Critical, ApplicationTitle(), MessageText(text));
 }
 
 void ShowOutcome(MessageKind kind, std::string_view text) {

@@ -22,18 +22,12 @@ public:
     static void SetHandler(Handler handler);
 };
 
-/// The application's title: the program file's name up to its first ".", every letter
-/// after the first in lower case.
-QString ApplicationTitleFor(const QString& programFileName);
-/// ApplicationTitleFor the running program file.
+/// The application's title for the running program file (ApplicationTitleFor).
 QString ApplicationTitle();
 
-/// A failure's text as the user reads it: a full stop is added when the last character
-/// sorts after ".".
-QString FailureText(std::string_view message);
-
-/// Shows a failed command's message: stop icon, one OK button, the application's title.
-void ShowFailure(std::string_view message);
+/// Shows a failed command's message, as FailureText gives it: stop icon, one OK button, the
+/// application's title.
+void ShowFailure(std::string_view text);
 /// The outcome of a Sort: an "Information" or "Error" dialog centred on the screen.
 void ShowOutcome(MessageKind kind, std::string_view text);
 /// A plain message box with one OK button and the application's title.

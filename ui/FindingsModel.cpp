@@ -1,19 +1,12 @@
 #include "FindingsModel.h"
 
 #include "LineText.h"
+#include "WindowTexts.h"
 
 #include <QApplication>
 #include <QStyle>
 
 namespace kelvane::ui {
-namespace {
-
-QString KindText(diagnostics::Severity kind) {
-    return kind == diagnostics::Severity::Warning ? QStringLiteral("warning")
-                                                  : QStringLiteral("note");
-}
-
-} // namespace
 
 FindingsModel::FindingsModel(QObject* parent)
     : QAbstractTableModel(parent),
@@ -38,7 +31,9 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DecorationRole) {
             return row.Kind == diagnostics::Severity::Warning ? warningMark_ : noteMark_;
         }
-        return role == Qt::DisplayRole ? QVariant(KindText(row.Kind)) : QVariant();
+        return role == Qt::DisplayRole
+                   ? QVariant(QString::fromLatin1(model::FindingKindText(row.Kind)))
+                   : QVariant();
     case LineColumn:
         if (role == Qt::TextAlignmentRole) {
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -76,11 +71,7 @@ void FindingsModel::SetRows(std::vector<FindingRow> rows) {
 }
 
 QString FindingsModel::RowText(int row) const {
-    const FindingRow& finding = Row(row);
-    return QStringLiteral("%1, line %2: %3")
-        .arg(KindText(finding.Kind))
-        .arg(finding.Line)
-        .arg(DisplayText(finding.Text));
+    return DisplayText(model::FindingText(Row(row)));
 }
 
 } // namespace kelvane::ui

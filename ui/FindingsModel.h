@@ -9,6 +9,9 @@
 
 namespace kelvane::ui {
 
+using model::FindingRow;
+using model::FindingsReport;
+
 /// The rows of the findings pane: a warning or note mark, the line, the text. Rows are read
 /// from the report as they are shown, so thousands cost no more than a few.
 class FindingsModel : public QAbstractTableModel {

@@ -1,6 +1,7 @@
 #include "FindingsPane.h"
 
 #include "FindingsModel.h"
+#include "WindowTexts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,9 +37,8 @@ FindingsPane::FindingsPane(QWidget* parent) : QFrame(parent), model_(new Finding
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("FindingsSummary"));
     SafeSortButton = MakeButton(QStringLiteral("SafeSort1"), this);
-    SafeSortButton->setText(QStringLiteral("Sort again in the safe order"));
-    SafeSortButton->setToolTip(QStringLiteral(
-        "Sort again, moving only what keeps the compiled code the same (no warnings)"));
+    SafeSortButton->setText(QString::fromLatin1(model::kSafeSortCaption));
+    SafeSortButton->setToolTip(QString::fromLatin1(model::kSafeSortHint));
     BlankLinesButton = MakeButton(QStringLiteral("AddBlankLines1"), this);
 
     List = new QTreeView(this);
@@ -98,10 +98,7 @@ void FindingsPane::Show(FindingsReport report) {
     Summary->setText(QString::fromStdString(report.Summary));
     SafeSortButton->setVisible(report.OffersSafeSort);
     blankLinesOffered_ = report.BlankLinesToAdd;
-    BlankLinesButton->setText(blankLinesOffered_ == 1
-                                  ? QStringLiteral("Add the missing blank line and sort again")
-                                  : QStringLiteral("Add the %1 missing blank lines and sort again")
-                                        .arg(blankLinesOffered_));
+    BlankLinesButton->setText(QString::fromStdString(model::BlankLinesCaption(blankLinesOffered_)));
     BlankLinesButton->setVisible(blankLinesOffered_ > 0);
     model_->SetRows(std::move(report.Rows));
     SizeColumns();

@@ -11,6 +11,9 @@ class QTreeView;
 
 namespace kelvane::ui {
 
+using model::FindingRow;
+using model::FindingsReport;
+
 class FindingsModel;
 
 /// The pane under the lists that tells what a Sort found, as a programmer's editor lists a

@@ -1,7 +1,6 @@
 #include "fmAbout.h"
 
 #include "Dialogs.h"
-#include "FileVersion.h"
 #include "FormFont.h"
 
 #include <QCoreApplication>
@@ -21,15 +20,6 @@ QString& ProgramFileOverride() {
     static QString path;
     return path;
 }
-
-const QStringList kAboutLines = {
-    QStringLiteral("Kelvane"),
-    QStringLiteral("                 -------"),
-    QStringLiteral("Written by the Kelvane developers"),
-    QStringLiteral("Help: the README and kelvane-sort --help"),
-    QString(),
-    QStringLiteral("     Version 0.0.1alpha"),
-};
 
 void DrawTick(QPainter& painter, QPointF offset, const QColor& colour, qreal width) {
     static const QPointF kStroke[] = {{3.5, 8.5}, {6.5, 11.5}, {12.5, 4.5}};
@@ -62,7 +52,13 @@ void TfrmAbout::SetProgramFile(const QString& path) {
     ProgramFileOverride() = path;
 }
 
-TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
+std::filesystem::path TfrmAbout::ProgramFile() {
+    const QString path = ProgramFileOverride().isEmpty() ? QCoreApplication::applicationFilePath()
+                                                         : ProgramFileOverride();
+    return QFileInfo(path).filesystemFilePath();
+}
+
+TfrmAbout::TfrmAbout(QWidget* owner, const model::AboutText& about) : QDialog(owner) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("frmAbout"));
     setFont(FormFont());
@@ -83,7 +79,11 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A memo takes no tabs: Tab moves on to the button.
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(kAboutLines.join(QLatin1Char('\n')));
+    QStringList lines;
+    for (const std::string& line : about.Lines) {
+        lines.append(QString::fromStdString(line));
+    }
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -106,37 +106,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
-    FormCreate();
-}
-
-void TfrmAbout::FormCreate() {
-    std::uint16_t major = 0;
-    std::uint16_t minor = 0;
-    std::uint16_t release = 0;
-    std::uint16_t build = 0;
-    if (!GetBuildInfo(major, minor, release, build)) {
-        Label1->setText(QString::fromLatin1(version::kVersionUnknown));
-        return;
-    }
-    Label1->setText(QString::fromStdString(version::VersionText({major, minor, release, build})));
-}
-
-bool TfrmAbout::GetBuildInfo(std::uint16_t& major, std::uint16_t& minor, std::uint16_t& release,
-                             std::uint16_t& build) {
-    const QString path = ProgramFileOverride().isEmpty() ? QCoreApplication::applicationFilePath()
-                                                         : ProgramFileOverride();
-    const std::variant<version::FileVersion, int> record =
-        version::ReadFileVersion(QFileInfo(path).filesystemFilePath());
-    if (const int* error = std::get_if<int>(&record)) {
-        ShowSimpleMessage(QString::number(*error));
-        return false;
-    }
-    const version::FileVersion& numbers = std::get<version::FileVersion>(record);
-    major = numbers[0];
-    minor = numbers[1];
-    release = numbers[2];
-    build = numbers[3];
-    return true;
+    Label1->setText(QString::fromStdString(about.VersionLine));
 }
 
 void TfrmAbout::BitBtn1Click() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "WindowTexts.h"
+
 #include <QDialog>
 
-#include <cstdint>
+#include <filesystem>
 
 class QLabel;
 class QPlainTextEdit;
@@ -10,16 +12,18 @@ class QPushButton;
 
 namespace kelvane::ui {
 
-/// Help, About: the program's title and its version, read from the program file itself
-/// each time the window is made.
+/// Help, About: the program's title and its version, as the window model read them from
+/// the program file when the window was asked for.
 class TfrmAbout : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmAbout(QWidget* owner);
+    TfrmAbout(QWidget* owner, const model::AboutText& about);
 
-    /// The program file whose version record the window reads; empty means the running
-    /// program's own file.
+    /// The program file whose version record the window shows; SetProgramFile's, or the
+    /// running program's own file.
+    static std::filesystem::path ProgramFile();
+    /// An empty path means the running program's own file again.
     static void SetProgramFile(const QString& path);
 
     QLabel* Label1;
@@ -31,11 +35,6 @@ protected:
 
 private slots:
     void BitBtn1Click();
-
-private:
-    void FormCreate();
-    bool GetBuildInfo(std::uint16_t& major, std::uint16_t& minor, std::uint16_t& release,
-                      std::uint16_t& build);
 };
 
 /// The OK button's picture: an enabled and a disabled tick, 16 x 16 each, side by side.

@@ -1,6 +1,7 @@
 #include "fmHelp.h"
 
 #include "FormFont.h"
+#include "WindowTexts.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -9,74 +10,13 @@
 namespace kelvane::ui {
 
 const QStringList& TfrmHelp::HelpLines() {
-    // Spaces at either end of a line are part of the text.
-    static const QStringList kLines = {
-        QStringLiteral("Kelvane, version 0.0.2 beta, January 1998"),
-        QString(),
-        QStringLiteral(
-            "Rather than try and figure out the Microsoft Help Authoring tool that came with "),
-        QStringLiteral("Delphi 3, here is what you need to know."),
-        QString(),
-        QStringLiteral("1. Kelvane will sort all code units in the implementation section by "),
-        QStringLiteral("    - the object it belongs to"),
-        QStringLiteral(
-            "    - the type of unit (either procedure, function, constructor or destructor,"),
-        QStringLiteral("      initialization or finalization, class)"),
-        QStringLiteral("    - the unit name"),
-        QString(),
-        QStringLiteral(
-            "    The finalization and initialization will be written first, followed by any"),
-        QStringLiteral(
-            "    functions or procedures not identified with a particular object and then "),
-        QStringLiteral("    each object's functions and procedures."),
-        QString(),
-        QStringLiteral("2. Kelvane will only work correctly if "),
-        QStringLiteral(
-            "    - The first keyword of a code unit - procedure, function, class, initialization,"),
-        QStringLiteral("      finalization - starts in column one."),
-        QStringLiteral("    - there is one blank line between units."),
-        QStringLiteral(
-            "      (NOTE: blank lines in comment blocks at the end of a unit or preceding a"),
-        QStringLiteral("                   unit do not count)"),
-        QStringLiteral(
-            "    - the 'end.' statement is on a line by itself, with one blank line before it."),
-        QStringLiteral("    - imbedded procedures and functions are indented by one space."),
-        QString(),
-        QStringLiteral("3. The original source file is in the top listbox after you open it."),
-        QStringLiteral(
-            "     After you sort, the sorted list of units is in the second listbox and"),
-        QStringLiteral("     the sorted source file is in the third listbox."),
-        QString(),
-        QStringLiteral("4. The format of the middle listbox is:"),
-        QStringLiteral(
-            "    object name, unit type, unit name, start line number, end line number,"),
-        QStringLiteral("    start line number in the sorted file"),
-        QString(),
-        QStringLiteral(
-            "5. By clicking on a unit in the middle listbox you can see that unit in both"),
-        QStringLiteral("    the unsorted and sorted files. "),
-        QString(),
-        QStringLiteral(
-            "6. After sorting, the sorted file is written out with the same name as the"),
-        QStringLiteral(
-            "    input file, with ' - sorted' appended. Please review the sorted file for"),
-        QStringLiteral("    errors, because coding styles are legion and the method I chose to "),
-        QStringLiteral("    determine the end of a code unit may not be valid in all cases."),
-        QString(),
-        QStringLiteral("7. If the number of lines, or bytes, in the sorted and unsorted files (as"),
-        QStringLiteral(
-            "    they appear in the listboxes) do not match, then the sorted file is not "),
-        QStringLiteral("    written."),
-        QString(),
-        QStringLiteral("8. CHECK THE OUTPUT, this is still very much beta."),
-        QString(),
-        QStringLiteral(
-            "I am not responsible for things I did not code for! I welcome any comments"),
-        QStringLiteral("and suggestions for improvements."),
-        QString(),
-        QStringLiteral("The Kelvane developers"),
-        QStringLiteral("More help: the README and kelvane-sort --help"),
-    };
+    static const QStringList kLines = [] {
+        QStringList lines;
+        for (const std::string& line : model::HelpLines()) {
+            lines.append(QString::fromStdString(line));
+        }
+        return lines;
+    }();
     return kLines;
 }
 

@@ -34,12 +34,6 @@ constexpr int kIndexPaneMinimum = 124;
 // The lists keep this much of their design width.
 constexpr int kNarrowestClient = kClientWidth - 150;
 
-const QString kInstruction =
-    QStringLiteral("Click on the lines to the left to see line its number");
-const QString kIndexInstruction = QStringLiteral(
-    "Click on any of the units in the list to the left to see the code in the pre and post "
-    "sorted lists.");
-
 QFrame* MakePanel(const QString& name, QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
@@ -64,16 +58,17 @@ QAction* MakeItem(QMenu* menu, const QString& name, const QString& caption) {
 
 } // namespace
 
-TfrmKelvane::TfrmKelvane(QWidget* parent) : QMainWindow(parent) {
+TfrmKelvane::TfrmKelvane(QWidget* parent) : QMainWindow(parent), model_(*this) {
     setObjectName(QStringLiteral("frmKelvane"));
-    setWindowTitle(QStringLiteral("Kelvane"));
+    setWindowTitle(QString::fromStdString(model_.Caption()));
     setFont(FormFont());
-    sourceModel_ = new LineListModel(source_, this);
-    indexModel_ = new LineListModel(index_, this);
-    sortedModel_ = new LineListModel(sorted_, this);
+    sourceModel_ = new LineListModel(model_.Lines(model::ListId::Source), this);
+    indexModel_ = new LineListModel(model_.Lines(model::ListId::Index), this);
+    sortedModel_ = new LineListModel(model_.Lines(model::ListId::Sorted), this);
 
     CreatePanes();
     CreateMenus();
+    Show(model::Part::Menu);
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -155,10 +150,8 @@ void TfrmKelvane::CreatePanes() {
     Label4 = MakeLabel(QStringLiteral("Label4"), anchors2, Panel2, {scale.X(400), scale.Y(95)});
     Label3 = MakeLabel(QStringLiteral("Label3"), anchors3, Panel3, countPlace);
     Label6 = MakeLabel(QStringLiteral("Label6"), anchors3, Panel3, instructionPlace);
-    SetLabel(Label5, kInstruction);
-    SetLabel(Label6, kInstruction);
     Label4->setWordWrap(true);
-    Label4->setText(kIndexInstruction);
+    ShowLabels();
     Label4->resize(scale.X(216), Label4->heightForWidth(scale.X(216)));
 
     Memo1 = new QPlainTextEdit(Panel2);
@@ -193,9 +186,6 @@ void TfrmKelvane::CreateMenus() {
     Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     Sort1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Close1->setEnabled(false);
-    Sort1->setEnabled(false);
-    File1->setDefaultAction(Open1);
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -227,37 +217,16 @@ void TfrmKelvane::CentreOnScreen() {
 void TfrmKelvane::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) {
-        FormShow();
+        model_.FormShow();
     }
 }
 
 void TfrmKelvane::closeEvent(QCloseEvent* event) {
-    // The lists the Sort is reading live in this window: it closes once the Sort is done.
-    if (sortRunning_) {
-        closeAfterSort_ = true;
+    if (!model_.MayClose()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
-}
-
-void TfrmKelvane::FormShow() {
-    ResetLabels();
-    scanState_.FirstUnitStart = 0;
-}
-
-void TfrmKelvane::ResetLabels() {
-    SetLabel(Label1, QString());
-    SetLabel(Label2, QString());
-    SetLabel(Label3, QString());
-    Label4->hide();
-    Label5->hide();
-    Label6->hide();
-}
-
-void TfrmKelvane::SetLabel(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
 }
 
 } // namespace kelvane::ui

@@ -1,15 +1,8 @@
 #pragma once
 
-#include "LineList.h"
-#include "ScanState.h"
-#include "SortJob.h"
+#include "MainWindowModel.h"
 
 #include <QMainWindow>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 class QAction;
 class QFileDialog;
@@ -24,11 +17,11 @@ namespace kelvane::ui {
 class FindingsPane;
 class LineListModel;
 class LineListView;
-class WindowReporter;
 
-/// The main window: the source, index and sorted lists with their labels, the unit
-/// viewer, the open dialog and the menu; it owns the lists a Sort works on.
-class TfrmKelvane : public QMainWindow {
+/// The main window's Qt face: the source, index and sorted lists with their labels, the
+/// unit viewer, the open dialog and the menu, showing the window model and handing it the
+/// user's commands.
+class TfrmKelvane : public QMainWindow, private model::WindowFace {
     Q_OBJECT
 
 public:
@@ -36,7 +29,8 @@ public:
     ~TfrmKelvane() override;
 
     /// True while a Sort runs; Open, Close and Sort chosen meanwhile are ignored.
-    bool SortRunning() const { return sortRunning_; }
+    bool SortRunning() const { return model_.SortRunning(); }
+    const model::MainWindowModel& Model() const { return model_; }
 
     QFrame* Panel1;
     QFrame* Panel2;
@@ -91,40 +85,37 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class WindowReporter;
-
     void CreatePanes();
     void CreateMenus();
     void CreateFindingsPane();
     /// Makes room for the findings pane as it appears, from the panes above it.
     void MakeRoomForFindings();
-    /// After a Sort: the warnings of a written file, or the notes on why nothing was.
-    void ShowFindings(bool written);
-    void HideFindings();
-    /// The Sort command, in the order the reorder finds when one is given.
-    void RunSort(IndexReorder* reorder);
+    void ShowFindings();
+    void ShowLabels();
+    void ShowSelection(model::ListId list, LineListView* view);
+    void ShowUnitViewer();
     void CentreOnScreen();
-    void FormShow();
-    void ResetLabels();
-    void ShowLineNumberHint(LineListView* sender);
-    void SetLabel(QLabel* label, const QString& text);
-    /// Runs a command; a failure is shown to the user and the command ends there.
-    void RunCommand(const std::function<void()>& command);
-    /// Empties a list and tells its pane.
-    void ClearList(LineList& list, LineListModel& model);
+    LineListView* ListView(model::ListId list) const;
 
-    LineList source_;
-    LineList index_;
-    LineList sorted_;
-    ScanState scanState_;
-    std::string SourceFileName;
+    // The window model's face.
+    void Show(model::Parts parts) override;
+    std::optional<std::string> ChooseUnit() override;
+    std::filesystem::path ProgramFile() override;
+    void ShowHelp() override;
+    void ShowAbout(const model::AboutText& about) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    void LetEventsRun() override;
+    void ShowOutcome(MessageKind kind, const std::string& text) override;
+    void ShowFailure(const std::string& text) override;
+    void ShowSimpleMessage(const std::string& text) override;
+    void CloseWindow() override;
+
+    model::MainWindowModel model_;
     LineListModel* sourceModel_;
     LineListModel* indexModel_;
     LineListModel* sortedModel_;
-    /// Source lines that empty lines were added above before the Sort that follows.
-    std::vector<int> blankLinesAdded_;
-    bool sortRunning_ = false;
-    bool closeAfterSort_ = false;
+    bool busy_ = false;
 };
 
 } // namespace kelvane::ui

@@ -2,6 +2,7 @@
 // its OK button's picture.
 #include "fmAbout.h"
 #include "UiTestSupport.h"
+#include "fmKelvane.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,8 +46,9 @@ bool ReplaceRecord(const QTemporaryDir& folder, const QString& path, const QByte
            objcopy.exitCode() == 0;
 }
 
+// The label of an About window made as Help, About makes it, the record read afresh.
 QString LabelOfNewWindow() {
-    TfrmAbout frmAbout(nullptr);
+    TfrmAbout frmAbout(nullptr, kelvane::ui::model::ReadAbout(TfrmAbout::ProgramFile()));
     return frmAbout.Label1->text();
 }
 
@@ -94,18 +96,28 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, error);
         DialogRecorder dialogs;
+        QString label;
+        dialogs.whileShown = [&label](QDialog& dialog) {
+            if (auto* about = qobject_cast<TfrmAbout*>(&dialog)) {
+                label = about->Label1->text();
+            }
+        };
         TfrmAbout::SetProgramFile(file);
-        QCOMPARE(LabelOfNewWindow(), QStringLiteral("Version unknown"));
-        QCOMPARE(dialogs.shown.size(), 1);
+        TfrmKelvane frmKelvane;
+        frmKelvane.About1Click();
+        // The number first, alone, then the window.
+        QCOMPARE(dialogs.shown.size(), 2);
         QCOMPARE(dialogs.shown.first().text, QString::number(error));
         QCOMPARE(dialogs.shown.first().title, ApplicationTitle());
         QCOMPARE(dialogs.shown.first().icon, QMessageBox::NoIcon);
         QCOMPARE(dialogs.shown.first().buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(dialogs.shown.last().type, QStringLiteral("kelvane::ui::TfrmAbout"));
+        QCOMPARE(label, QStringLiteral("Version unknown"));
     }
 
     void windowHoldsTheFixedText() {
         TfrmAbout::SetProgramFile(QStringLiteral(KELVANE_PROGRAM));
-        TfrmAbout frmAbout(nullptr);
+        TfrmAbout frmAbout(nullptr, kelvane::ui::model::ReadAbout(TfrmAbout::ProgramFile()));
         QCOMPARE(frmAbout.windowTitle(), QStringLiteral("frmAbout"));
         QCOMPARE(frmAbout.Memo1->toPlainText().split(QLatin1Char('\n')),
                  (QStringList{
@@ -118,7 +130,7 @@ private slots:
 
     void memoShowsItsWholeTextWithAScrollBar() {
         TfrmAbout::SetProgramFile(QStringLiteral(KELVANE_PROGRAM));
-        TfrmAbout frmAbout(nullptr);
+        TfrmAbout frmAbout(nullptr, kelvane::ui::model::ReadAbout(TfrmAbout::ProgramFile()));
         frmAbout.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frmAbout));
         // The six lines are taller than the box, so a scroll bar brings the version line in.
@@ -133,7 +145,7 @@ private slots:
 
     void okClosesAndEscDoesNot() {
         TfrmAbout::SetProgramFile(QStringLiteral(KELVANE_PROGRAM));
-        TfrmAbout frmAbout(nullptr);
+        TfrmAbout frmAbout(nullptr, kelvane::ui::model::ReadAbout(TfrmAbout::ProgramFile()));
         frmAbout.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frmAbout));
         QTest::keyClick(&frmAbout, Qt::Key_Escape);
@@ -145,7 +157,7 @@ private slots:
     // Enter in the text box is the text box's; on the focused button it presses it.
     void enterPressesTheButtonOnlyWhenItHasTheFocus() {
         TfrmAbout::SetProgramFile(QStringLiteral(KELVANE_PROGRAM));
-        TfrmAbout frmAbout(nullptr);
+        TfrmAbout frmAbout(nullptr, kelvane::ui::model::ReadAbout(TfrmAbout::ProgramFile()));
         frmAbout.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frmAbout));
         frmAbout.activateWindow();

@@ -247,25 +247,6 @@ private slots:
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
     }
 
-    void applicationTitleComesFromTheProgramFileName_data() {
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("as installed") << "Kelvane"
-                                      << "Kelvane";
-        QTest::newRow("upper case with extension") << "KELVANE.EXE"
-                                                   << "Kelvane";
-        QTest::newRow("cut at the first dot") << "Kelvane.1.bin"
-                                              << "Kelvane";
-        QTest::newRow("first letter kept") << "kELVANE"
-                                           << "kelvane";
-    }
-
-    void applicationTitleComesFromTheProgramFileName() {
-        QFETCH(QString, fileName);
-        QFETCH(QString, title);
-        QCOMPARE(ApplicationTitleFor(fileName), title);
-    }
-
     void commandsDuringSortAreIgnored() {
         Open(shapes_);
         const QString other = Path(QStringLiteral("Other.pas"));
