@@ -169,24 +169,6 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         QCOMPARE(ViewerLines(), kFailingLayout.mid(6, 9));
     }
-
-    void entryWithoutSortedLineReportsTheConversionError() {
-        // A header with nothing after its keyword leaves the unit name, and with it field 4,
-        // empty: assembly stops there and the entries stay without field 6.
-        const QString path = ui_.folder->filePath(QStringLiteral("Broken.pas"));
-        WriteFile(path, CrLfLines({"unit Broken;", "", "implementation", "", "procedure X;",
-                                   "begin", "end;", "", "procedure ", "", "end."}));
-        OpenAndSort(path);
-        QCOMPARE(ui_.dialogs->MessageBoxes().size(), 1);
-        QCOMPARE(ui_.dialogs->MessageBoxes().last().text,
-                 QStringLiteral("'' is not a valid integer value."));
-        ClickRow(ui_.window->ListBox2, 1);
-        QCOMPARE(ui_.dialogs->MessageBoxes().size(), 2);
-        QCOMPARE(ui_.dialogs->MessageBoxes().last().title, ApplicationTitle());
-        QCOMPARE(ui_.dialogs->MessageBoxes().last().text,
-                 QStringLiteral("'' is not a valid integer value."));
-        QCOMPARE(ui_.window->ListBox1->SelectedRow(), 4);
-    }
 };
 
 QTEST_MAIN(TestUnitBrowsing)

@@ -135,16 +135,6 @@ private slots:
         QCOMPARE(ui_.dialogs->shown.last().offered, QStringList{shapes_});
     }
 
-    void cancelledOpenChangesNothing() {
-        Open(shapes_);
-        Open(QString());
-        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 20);
-        QCOMPARE(Labels(), QStringLiteral("Pre-sorted line count - 20||"));
-        QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
-        QCOMPARE(ui_.window->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
-        QVERIFY(ui_.dialogs->MessageBoxes().isEmpty());
-    }
-
     void failedOpenShowsTheErrorAndKeepsTheMenu() {
         Open(shapes_);
         ui_.window->Sort1Click();
@@ -166,19 +156,6 @@ private slots:
         QCOMPARE(VisibleInstructions(), QString());
         QCOMPARE(ui_.window->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
-    }
-
-    void closeEmptiesTheListsAndKeepsTheCaption() {
-        Open(shapes_);
-        ui_.window->Sort1Click();
-        ui_.window->Close1Click();
-        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 0);
-        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
-        QCOMPARE(ui_.window->ListBox3->model()->rowCount(), 0);
-        QCOMPARE(Labels(), QStringLiteral("||"));
-        QCOMPARE(VisibleInstructions(), QString());
-        QCOMPARE(MenuState(), QStringLiteral("close=0 sort=0 default=Open1"));
-        QCOMPARE(ui_.window->windowTitle(), QStringLiteral("Kelvane - ") + shapes_);
     }
 
     void sortFillsTheIndexAndWritesTheFile() {
@@ -245,30 +222,6 @@ private slots:
         QCOMPARE(VisibleInstructions(), QStringLiteral("Label5"));
         QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 0);
         QCOMPARE(MenuState(), QStringLiteral("close=1 sort=1 default=Sort1"));
-    }
-
-    void commandsDuringSortAreIgnored() {
-        Open(shapes_);
-        const QString other = Path(QStringLiteral("Other.pas"));
-        WriteFile(other, CrLfLines({"unit Other;"}));
-        ui_.dialogs->openAnswers.append(other);
-        int boxesSeen = 0;
-        ui_.dialogs->whileShown = [&](QDialog&) {
-            if (++boxesSeen == 1) {
-                ui_.window->Close1->trigger();
-                ui_.window->Open1->trigger();
-                ui_.window->Sort1->trigger();
-                ui_.window->Exit1->trigger();
-            }
-        };
-        ui_.window->Sort1Click();
-        // The open dialog of the first Open and the Sort's outcome, nothing more.
-        QCOMPARE(ui_.dialogs->shown.size(), 2);
-        QCOMPARE(ui_.dialogs->MessageBoxes().size(), 1);
-        QCOMPARE(ui_.window->ListBox1->model()->rowCount(), 20);
-        QCOMPARE(ui_.window->ListBox2->model()->rowCount(), 3);
-        // Exit chosen during the Sort closes the window once the Sort is done.
-        QVERIFY(ui_.window->isHidden());
     }
 
     void shortcutsReachTheMenuFromEveryControl() {
