@@ -57,11 +57,13 @@ protected:
         }
         seen += " shown:";
         for (const Label label : {Label::IndexHelp, Label::SourceHelp, Label::SortedHelp}) {
-            seen += window_.LabelOf(label).Visible ? " " + std::to_string(int(label) + 1) : "";
+            if (window_.LabelOf(label).Visible) {
+                seen.append(" ").append(std::to_string(static_cast<int>(label) + 1));
+            }
         }
         seen += " | lines";
         for (const ListId list : {ListId::Source, ListId::Index, ListId::Sorted}) {
-            seen += " " + std::to_string(window_.Lines(list).Count());
+            seen.append(" ").append(std::to_string(window_.Lines(list).Count()));
         }
         return seen;
     }
