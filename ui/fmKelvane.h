@@ -95,7 +95,6 @@ private:
     void ShowSelection(model::ListId list, LineListView* view);
     void ShowUnitViewer();
     void CentreOnScreen();
-    LineListView* ListView(model::ListId list) const;
 
     // The window model's face.
     void Show(model::Parts parts) override;

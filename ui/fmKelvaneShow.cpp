@@ -16,18 +16,6 @@ using model::Label;
 using model::ListId;
 using model::Part;
 
-LineListView* TfrmKelvane::ListView(ListId list) const {
-    switch (list) {
-    case ListId::Source:
-        return ListBox1;
-    case ListId::Index:
-        return ListBox2;
-    case ListId::Sorted:
-        break;
-    }
-    return ListBox3;
-}
-
 void TfrmKelvane::Show(model::Parts parts) {
     if (parts.Has(Part::Caption)) {
         setWindowTitle(QString::fromStdString(model_.Caption()));

@@ -15,27 +15,13 @@ constexpr std::size_t Slot(ListId list) {
 }
 
 constexpr Part LinesPart(ListId list) {
-    switch (list) {
-    case ListId::Source:
-        return Part::SourceLines;
-    case ListId::Index:
-        return Part::IndexLines;
-    case ListId::Sorted:
-        break;
-    }
-    return Part::SortedLines;
+    constexpr Part kParts[] = {Part::SourceLines, Part::IndexLines, Part::SortedLines};
+    return kParts[Slot(list)];
 }
 
 constexpr Part SelectionPart(ListId list) {
-    switch (list) {
-    case ListId::Source:
-        return Part::SourceSelection;
-    case ListId::Index:
-        return Part::IndexSelection;
-    case ListId::Sorted:
-        break;
-    }
-    return Part::SortedSelection;
+    constexpr Part kParts[] = {Part::SourceSelection, Part::IndexSelection, Part::SortedSelection};
+    return kParts[Slot(list)];
 }
 
 } // namespace
@@ -77,15 +63,8 @@ const LineList& MainWindowModel::Lines(ListId list) const {
 }
 
 LineList& MainWindowModel::ListOf(ListId list) {
-    switch (list) {
-    case ListId::Source:
-        return source_;
-    case ListId::Index:
-        return index_;
-    case ListId::Sorted:
-        break;
-    }
-    return sorted_;
+    LineList* const lists[] = {&source_, &index_, &sorted_};
+    return *lists[Slot(list)];
 }
 
 const ListBrowsing& MainWindowModel::Browsing(ListId list) const {
