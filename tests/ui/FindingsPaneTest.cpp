@@ -95,8 +95,9 @@ private slots:
     void init() { QVERIFY(ui_.Start()); }
     void cleanup() { ui_.Stop(); }
 
-    // After the outcome's own box and no other, the pane tells what the Sort found; Enter
-    // on a row selects its line in the source list and where it landed in the sorted list.
+    // After the outcome's own box and no other, the pane shows what the Sort found (the
+    // window model's tests hold what that is); Enter on a row selects its line in the source
+    // list and where it landed in the sorted list.
     void sortShowsItsFindingsInThePane_data() {
         QTest::addColumn<QStringList>("unit");
         QTest::addColumn<QString>("boxTitle");
@@ -111,13 +112,6 @@ private slots:
                "line at sorted line 8 and its declaration (line 6) at sorted line 11"
             << "safe order"
             << "source 13, sorted 8, the same line";
-        QTest::newRow("two names used above their declarations")
-            << kTwoNames << "Information"
-            << "2 warnings: the sorted file may not compile"
-            << "warning | 18 | \"Zeta\" would be used before it is declared: the sort puts this "
-               "line at sorted line 8 and its declaration (line 6) at sorted line 16"
-            << "safe order"
-            << "source 18, sorted 8, the same line";
         QTest::newRow("a refusal") << QLines(kelvane::test::kFailingLayout) << "Error"
                                    << "1 note: why the sorted file was not written"
                                    << "note | 11 | this header has no blank line above it, so its "
@@ -127,15 +121,6 @@ private slots:
                                       "rule: \"there is one blank line between units.\")"
                                    << "blank lines"
                                    << "source 11, sorted 13, the same line";
-        QTest::newRow("nothing sorted, for a letter case")
-            << QStringList({"unit S;", "", "interface", "", "Implementation", "", "procedure B;",
-                            "begin", "end;", "", "procedure A;", "begin", "end;", "", "end."})
-            << "Information"
-            << "1 note: why no code unit was put in order"
-            << "note | 4 | this line's first word is \"Implementation\": only \"implementation\", "
-               "in lower case, begins the implementation section (layout rule: \"Kelvane will "
-               "sort all code units in the implementation section\")"
-            << QString() << "source 4, sorted 4, the same line";
         QTest::newRow("nothing to tell")
             << QStringList({"unit S;", "", "interface", "", "implementation", "", "procedure A;",
                             "begin", "end;", "", "procedure B;", "begin", "end;", "", "end."})

@@ -251,6 +251,101 @@ TEST_F(MainWindowModelTest, AnEntryWithoutItsSortedLineReportsTheConversionError
     EXPECT_TRUE(face_.shown.Has(Part::SourceSelection));
 }
 
+// After the outcome's own message, and no other, the findings tell what the Sort found;
+// choosing the first selects its line in the source list and where it lands in the sorted
+// list. Open and Close put them away.
+TEST_F(MainWindowModelTest, ASortTellsWhatItFound) {
+    const std::vector<std::string> twoNames = {"unit W;",
+                                               "",
+                                               "interface",
+                                               "",
+                                               "implementation",
+                                               "",
+                                               "function Zeta: Integer;",
+                                               "begin",
+                                               "  Result := 1;",
+                                               "end;",
+                                               "",
+                                               "function Yeti: Integer;",
+                                               "begin",
+                                               "  Result := 2;",
+                                               "end;",
+                                               "",
+                                               "function Alpha: Integer;",
+                                               "begin",
+                                               "  Result := Zeta + Yeti;",
+                                               "end;",
+                                               "",
+                                               "end."};
+    const auto withImplementation = [](const char* keyword) {
+        return std::vector<std::string>{
+            "unit S;", "", "interface",    "",      keyword, "", "procedure B;", "begin",
+            "end;",    "", "procedure A;", "begin", "end;",  "", "end."};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> unit;
+        std::string outcome;
+        std::string summary; // empty: nothing to tell, the pane is hidden
+        std::string firstRow;
+        bool safeOrder;
+        int blankLines;
+        std::string placement;
+    };
+    const std::vector<Case> cases = {
+        {"a name used above its declaration", kelvane::test::kCallsBelow, "Information",
+         "1 warning: the sorted file may not compile",
+         "warning, line 13: \"Zeta\" would be used before it is declared: the sort puts this "
+         "line at sorted line 8 and its declaration (line 6) at sorted line 11",
+         true, 0, "source 13/10 sorted 8/5"},
+        {"two names used above their declarations", twoNames, "Information",
+         "2 warnings: the sorted file may not compile",
+         "warning, line 18: \"Zeta\" would be used before it is declared: the sort puts this "
+         "line at sorted line 8 and its declaration (line 6) at sorted line 16",
+         true, 0, "source 18/15 sorted 8/5"},
+        {"a refusal", kelvane::test::kFailingLayout, "Error",
+         "1 note: why the sorted file was not written",
+         "note, line 11: this header has no blank line above it, so its code unit begins at the "
+         "nearest comment above it that has a blank line over it, on line 6: lines 6 to 7 would "
+         "stand both before the first code unit and in this one (layout rule: \"there is one "
+         "blank line between units.\")",
+         false, 1, "source 11/8 sorted 13/10"},
+        {"nothing sorted, for a letter case", withImplementation("Implementation"), "Information",
+         "1 note: why no code unit was put in order",
+         "note, line 4: this line's first word is \"Implementation\": only \"implementation\", in "
+         "lower case, begins the implementation section (layout rule: \"Kelvane will sort all "
+         "code units in the implementation section\")",
+         false, 0, "source 4/1 sorted 4/1"},
+        {"nothing to tell", withImplementation("implementation"), "Information", "", "", false, 0,
+         "source 6/- sorted -1/-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Unit("Unit.pas", c.unit);
+        Open(path);
+        face_.calls.clear();
+        window_.Sort();
+        ASSERT_EQ(face_.calls.size(), 3u);
+        EXPECT_TRUE(face_.calls[1].starts_with(c.outcome + ": "));
+        const FindingsReport& report = window_.Findings();
+        EXPECT_EQ(report.Summary, c.summary);
+        EXPECT_EQ(report.OffersSafeSort, c.safeOrder);
+        EXPECT_EQ(report.BlankLinesToAdd, c.blankLines);
+        EXPECT_EQ(report.Rows.empty() ? "" : FindingText(report.Rows.front()), c.firstRow);
+        window_.ChooseFinding(0);
+        EXPECT_EQ(Placement(), c.placement);
+
+        face_.shown = Parts();
+        Open(path);
+        EXPECT_TRUE(window_.Findings().Summary.empty());
+        EXPECT_TRUE(window_.Findings().Rows.empty());
+        EXPECT_EQ(face_.shown.Has(Part::Findings), !c.summary.empty());
+        window_.Sort();
+        window_.Close();
+        EXPECT_TRUE(window_.Findings().Rows.empty());
+    }
+}
+
 TEST_F(MainWindowModelTest, WarningsOfferTheSafeOrderWhichHasNone) {
     const std::string path = Unit("W.pas", kelvane::test::kCallsBelow);
     Open(path);
