@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvane::ui {
+namespace kelvane::ui::model {
 
 /// One row of the findings pane: what it is, the line it points at in the source list and,
 /// where that line lands, in the sorted list (-1 when it lands nowhere), and its text with
@@ -61,4 +61,4 @@ LineList WithBlankLinesAbove(const LineList& source, const std::vector<int>& abo
 /// ascending; empty when none was missing.
 LineList WithMissingBlankLines(const LineList& source, std::vector<int>& added);
 
-} // namespace kelvane::ui
+} // namespace kelvane::ui::model

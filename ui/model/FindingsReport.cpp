@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace kelvane::ui {
+namespace kelvane::ui::model {
 namespace {
 
 using diagnostics::Diagnostic;
@@ -133,4 +133,4 @@ LineList WithMissingBlankLines(const LineList& source, std::vector<int>& added) 
     return mended;
 }
 
-} // namespace kelvane::ui
+} // namespace kelvane::ui::model
