@@ -228,8 +228,10 @@ void MainWindowModel::BrowseIndexEntry(int row) {
     const auto field = [this, row](int n) { return IndexEntry::NumberField(index_.View(row), n); };
     const int first = field(4);
     Select(ListId::Source, first, first - 3);
-    const int sortedFirst = field(6);
-    Select(ListId::Sorted, sortedFirst, BrowsingOf(ListId::Sorted).Selected - 3);
+    // The sorted list's top follows the row it now selects (none, past its end), not the
+    // row it selected before.
+    Select(ListId::Sorted, field(6), std::nullopt);
+    BrowsingOf(ListId::Sorted).Top = BrowsingOf(ListId::Sorted).Selected - 3;
     if (!unitViewerVisible_) {
         return;
     }
