@@ -60,9 +60,14 @@ constexpr int kIndexHelpWidth = 216;
 constexpr int kViewerFromRight = kClientWidth - 376;
 constexpr int kViewerWidth = 257;
 constexpr int kViewerFromBottom = kMiddlePaneHeight - 4 - 138;
+// The least the panes shrink to as the findings pane takes its room: each list keeps a few
+// rows and its labels stay in view.
+constexpr int kEdgePaneMinimum = 96;
+constexpr int kIndexPaneMinimum = 124;
+constexpr int kPanesMinimum = 2 * kEdgePaneMinimum + kIndexPaneMinimum;
 // The findings pane: a third of the client area, and never less than its choices, a few
 // rows and the chosen row's text.
-constexpr int kFindingsLeast = 150;
+constexpr int kFindingsLeast = 170;
 constexpr int kDetailLines = 3;
 
 constexpr std::size_t Slot(ListId list) {
@@ -403,11 +408,17 @@ void MainWindow::Layout() {
     const int width = client.right;
     const int height = client.bottom;
     const int findings =
-        findingsShown_ ? std::min(std::max(Scaled(kFindingsLeast), height / 3), height / 2) : 0;
+        findingsShown_ ? std::min(std::max(Scaled(kFindingsLeast), height / 3),
+                                  std::max(height - Scaled(kPanesMinimum), Scaled(kFindingsLeast)))
+                       : 0;
     const int panes = height - findings;
-    const int edge = MulDiv(panes, kEdgePaneHeight, kPanesHeight);
+    // The edge panes give up their share first, down to what the index pane needs.
+    const int edge = std::max(std::min(MulDiv(panes, kEdgePaneHeight, kPanesHeight),
+                                       (panes - Scaled(kIndexPaneMinimum)) / 2),
+                              std::min(Scaled(kEdgePaneMinimum), panes / 3));
     const std::array<int, 3> paneHeight = {edge, panes - 2 * edge, edge};
     const std::array<int, 3> paneTop = {0, edge, panes - edge};
+    paneEdges_ = {0, edge, panes - edge, panes, height};
     const int right = width - Scaled(kClientWidth);
     for (std::size_t i = 0; i < 3; ++i) {
         Move(lists_[i], Scaled(3), paneTop[i] + Scaled(2), Scaled(kListSize[i].cx) + right,
@@ -418,9 +429,12 @@ void MainWindow::Layout() {
         const LabelPlace place = kLabelPlaces[i];
         const int left = width - Scaled(kLabelFromRight);
         const bool wraps = static_cast<Label>(i) == Label::IndexHelp;
-        Move(labels_[i], left, paneTop[static_cast<std::size_t>(place.pane)] + Scaled(place.top),
-             wraps ? Scaled(kIndexHelpWidth) : width - left - Scaled(4),
-             wraps ? 3 * lineHeight_ : lineHeight_);
+        const auto pane = static_cast<std::size_t>(place.pane);
+        const int top = paneTop[pane] + Scaled(place.top);
+        // A label ends at its pane's edge, as the pane holds it.
+        const int room = paneTop[pane] + paneHeight[pane] - Scaled(2) - top;
+        Move(labels_[i], left, top, wraps ? Scaled(kIndexHelpWidth) : width - left - Scaled(4),
+             std::min(wraps ? 3 * lineHeight_ : lineHeight_, room));
     }
     Move(unitViewer_, width - Scaled(kViewerFromRight), paneTop[1] + Scaled(4),
          Scaled(kViewerWidth), paneHeight[1] - Scaled(4 + kViewerFromBottom));
@@ -455,38 +469,17 @@ void MainWindow::Layout() {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-// The panes' raised edges.
+// The panes' raised edges, where Layout put the panes.
 void MainWindow::Paint() {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
     RECT client = {};
     GetClientRect(window_, &client);
-    RECT source = {};
-    RECT sorted = {};
-    GetWindowRect(lists_[0], &source);
-    GetWindowRect(lists_[2], &sorted);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&source), 2);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&sorted), 2);
-    // The panes' borders: from each list's top, less its margin, to the next pane.
-    const int firstTop = 0;
-    RECT index = {};
-    GetWindowRect(lists_[1], &index);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&index), 2);
-    const int secondTop = index.top - Scaled(2);
-    const int thirdTop = sorted.top - Scaled(2);
-    int panesBottom = client.bottom;
-    if (findingsShown_) {
-        RECT findingsList = {};
-        GetWindowRect(findingsList_, &findingsList);
-        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&findingsList), 2);
-        panesBottom = findingsList.top - Scaled(23) - Scaled(4);
-        RECT pane = {0, panesBottom, client.right, client.bottom};
-        DrawEdge(dc, &pane, BDR_RAISEDINNER, BF_RECT);
-    }
-    const int tops[] = {firstTop, secondTop, thirdTop, panesBottom};
-    for (int i = 0; i < 3; ++i) {
-        RECT pane = {0, tops[i], client.right, tops[i + 1]};
-        DrawEdge(dc, &pane, BDR_RAISEDINNER, BF_RECT);
+    for (std::size_t i = 0; i + 1 < paneEdges_.size(); ++i) {
+        RECT pane = {0, paneEdges_[i], client.right, paneEdges_[i + 1]};
+        if (pane.bottom > pane.top) {
+            DrawEdge(dc, &pane, BDR_RAISEDINNER, BF_RECT);
+        }
     }
     EndPaint(window_, &paint);
 }
@@ -573,6 +566,8 @@ LRESULT MainWindow::Notify(const NMHDR& header) {
             return 0;
         case LVN_ODFINDITEMW:
             return -1;
+        case NM_CUSTOMDRAW:
+            return DrawSelectedRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
         default:
             return 0;
         }
@@ -632,6 +627,26 @@ void MainWindow::UserChangedSelection(ListId list, const NMLISTVIEW& change) {
     if (selected && !was) {
         model_.UserSelected(list, change.iItem);
     }
+}
+
+// A selected row in the highlight's colours in every list, not only the one with the
+// keyboard: browsing an entry or choosing a finding shows its line in the other lists, and
+// the grey that an unfocused list's selection gets is all but white.
+LRESULT MainWindow::DrawSelectedRow(NMLVCUSTOMDRAW& draw) {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        return CDRF_NOTIFYITEMDRAW;
+    }
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) {
+        return CDRF_DODEFAULT;
+    }
+    const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+    if (ListView_GetItemState(draw.nmcd.hdr.hwndFrom, row, LVIS_SELECTED) != 0) {
+        draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+        draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+        return CDRF_NEWFONT;
+    }
+    return CDRF_DODEFAULT;
 }
 
 // The one column spans the list, and its widest row drawn so far: the selection marks the
@@ -768,6 +783,9 @@ void MainWindow::ShowFindings() {
     SetWindowTextW(findingsSummary_, WideFromMessage(report.Summary).c_str());
     SetWindowTextW(blankLinesButton_,
                    WideFromUtf8(model::BlankLinesCaption(report.BlankLinesToAdd)).c_str());
+    if (shown && !findingsShown_) {
+        MakeRoomForFindings();
+    }
     ShowWindow(safeSortButton_, shown && report.OffersSafeSort ? SW_SHOWNA : SW_HIDE);
     ShowWindow(blankLinesButton_, shown && report.BlankLinesToAdd > 0 ? SW_SHOWNA : SW_HIDE);
     ListView_SetItemCountEx(findingsList_, static_cast<int>(report.Rows.size()), 0);
@@ -782,6 +800,20 @@ void MainWindow::ShowFindings() {
     findingsShown_ = shown;
     ShowFindingDetail();
     Layout();
+}
+
+// Where the panes cannot give the findings pane enough room, the window grows by the rest.
+void MainWindow::MakeRoomForFindings() {
+    RECT client = {};
+    GetClientRect(window_, &client);
+    const int wanted = Scaled(kPanesMinimum + kFindingsLeast) - client.bottom;
+    if (wanted <= 0 || IsZoomed(window_)) {
+        return;
+    }
+    RECT frame = {};
+    GetWindowRect(window_, &frame);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left,
+                 frame.bottom - frame.top + wanted, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::ShowFindingDetail() {

@@ -55,6 +55,7 @@ private:
     void FindingText(NMLVDISPINFOW& info);
     void UserChangedSelection(model::ListId list, const NMLISTVIEW& change);
     void FitColumn(std::size_t slot);
+    LRESULT DrawSelectedRow(NMLVCUSTOMDRAW& draw);
 
     void ShowMenu();
     void ShowLabels();
@@ -63,6 +64,7 @@ private:
     void ShowUnitViewer();
     void ShowFindings();
     void ShowFindingDetail();
+    void MakeRoomForFindings();
     HWND ListWindow(model::ListId list) const;
     std::wstring ApplicationTitle();
     int MessageBoxOf(const std::string& text, const std::wstring& title, UINT style);
@@ -84,6 +86,8 @@ private:
     HWND findingsList_ = nullptr;
     HWND findingDetail_ = nullptr;
     bool findingsShown_ = false;
+    /// The tops of the three panes and of the findings pane, and the client area's bottom.
+    std::array<int, 5> paneEdges_ = {};
     /// The program's own selections and scrolling, which are not the user's choice.
     bool programSelecting_ = false;
     bool busy_ = false;
