@@ -1,5 +1,8 @@
 #include "KeyRouting.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kelvane::ui::win32 {
 namespace {
 
@@ -17,6 +20,40 @@ bool IsPushButton(HWND control) {
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+// The controls Tab stops at, in the order they stand among their siblings: visible,
+// enabled and marked as a tab stop. Worked out here rather than by GetNextDlgTabItem, which
+// Wine answers differently when Shift+Tab wraps round from the first control.
+std::vector<HWND> TabStops(HWND top) {
+    std::vector<HWND> stops;
+    for (HWND child = GetWindow(top, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        if ((style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0) {
+            stops.push_back(child);
+        }
+    }
+    return stops;
+}
+
+HWND NextTabStop(HWND top, HWND from, bool backwards) {
+    const std::vector<HWND> stops = TabStops(top);
+    if (stops.empty()) {
+        return nullptr;
+    }
+    // The focus may be inside a control (a list's header): the control is the child of top
+    // that holds it.
+    while (from != nullptr && GetParent(from) != top) {
+        from = GetParent(from);
+    }
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at == stops.end()) {
+        return backwards ? stops.back() : stops.front();
+    }
+    const std::size_t place = static_cast<std::size_t>(at - stops.begin());
+    const std::size_t count = stops.size();
+    return stops[backwards ? (place + count - 1) % count : (place + 1) % count];
+}
+
 } // namespace
 
 bool RouteKey(const MSG& msg, HWND top) {
@@ -30,7 +67,7 @@ bool RouteKey(const MSG& msg, HWND top) {
             return false;
         }
         const HWND from = focus != nullptr && IsChild(top, focus) ? focus : nullptr;
-        const HWND next = GetNextDlgTabItem(top, from, Held(VK_SHIFT));
+        const HWND next = NextTabStop(top, from, Held(VK_SHIFT));
         if (next != nullptr) {
             SetFocus(next);
         }

@@ -329,12 +329,13 @@ void MainWindow::CreatePanes() {
         labels_[i] =
             MakeControl(L"STATIC", L"", wrap | SS_NOPREFIX, 0, kFirstLabel + static_cast<int>(i));
     }
-    // Made after the labels it covers, and brought above them when shown.
+    // Above the labels it covers, and between the index and sorted lists in the order Tab
+    // takes, as it stands between them on the screen.
     unitViewer_ = MakeControl(L"EDIT", L"",
                               WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_WANTRETURN |
                                   ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                               WS_EX_CLIENTEDGE, kUnitViewer);
-    SetWindowPos(unitViewer_, lists_[2], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(unitViewer_, lists_[1], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     // The line number hints: one tip over the whole of each of the two outer lists, its text
     // asked for as it shows.
@@ -755,6 +756,8 @@ void MainWindow::ShowSelection(ListId list, bool scroll) {
         } else if (selected >= 0) {
             ListView_EnsureVisible(window, selected, FALSE);
         }
+        // Wine's list can leave rows drawn as they stood before the scroll.
+        InvalidateRect(window, nullptr, FALSE);
     }
     programSelecting_ = false;
 }
@@ -770,8 +773,7 @@ void MainWindow::ShowUnitViewer() {
     }
     SetWindowTextW(unitViewer_, text.c_str());
     if (model_.UnitViewerVisible()) {
-        SetWindowPos(unitViewer_, HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        ShowWindow(unitViewer_, SW_SHOWNA);
     } else {
         ShowWindow(unitViewer_, SW_HIDE);
     }

@@ -4,7 +4,9 @@
 # held against the expected bytes; an index entry clicked, which shows its code unit in the
 # source and sorted lists; then a unit whose sorted copy would not compile, whose warning,
 # chosen with Enter in the findings pane, shows its line in both lists, and whose "Sort
-# again in the safe order" writes the unit as it was. File, Exit ends the program.
+# again in the safe order" writes the unit as it was; a unit refused for missing blank
+# lines, whose note is chosen the same way, and Ctrl+C in the unit viewer that the refusal
+# brings up, which closes the unit. File, Exit ends the program.
 #   windows-open-sort.sh PROGRAM UNIT EXPECTED WINE_PREFIX
 set -euo pipefail
 program=$1
@@ -26,6 +28,15 @@ main=$(wait_for_window '^Kelvane$' 120) || fail "the main window did not come up
 wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
 # Right of every line's text and left of the lists' scroll bars.
 column=300
+
+# A click on the source list's first row in view, which takes the keyboard there, and the
+# wait until the list shows it selected.
+source_row_first() { [ "$(selected_rows "$main" "$column" | cut -d' ' -f1)" = 0 ]; }
+click_first_source_row() {
+    xdotool mousemove --window "$main" 60 30 click 1
+    xdotool mousemove --window "$main" 600 100
+    wait_until 10 source_row_first || fail "a click on the source list did not select its row"
+}
 
 open_windows_unit "$main" "$input"
 sort_and_confirm
@@ -55,7 +66,7 @@ sort_and_confirm
 # source list wraps round to the pane's rows, whose first, the warning, is current; Enter
 # chooses it. The source list can scroll line 7 only to the fourth row in view (the list
 # stops at its last line), the sorted list line 4 exactly there.
-xdotool mousemove --window "$main" 60 30 click 1
+click_first_source_row
 xdotool key shift+Tab Return
 rows=$(selected_rows "$main" "$column")
 [ "$rows" = "3 - 3" ] || fail "after the warning was chosen the lists select rows '$rows', not '3 - 3'"
@@ -71,6 +82,32 @@ wait_for_no_window '^Information$' || fail "Enter did not close the safe Sort's 
 cmp -s "$calls" "$calls - sorted" || fail "the safe Sort did not keep Zeta above Alpha"
 echo "ok: a warning chosen in the findings pane, the safe Sort"
 
+# A unit refused for missing blank lines: the Error message, the notes, and the unit viewer
+# beside the index. The first note, at line 11, chosen with Enter: the source list shows it
+# three rows below its top; the sorted list shows where it would land. Then Ctrl+C with the
+# keyboard in the unit viewer is File, Close, not a copy: the lists and the pane empty.
+notes="$work/Notes.pas"
+printf '%s\r\n' "unit Notes;" "" "interface" "" "implementation" "" "{ TMemoView }" "" \
+    "procedure TMemoView.Show;" "begin" "end;" "procedure TMemoView.Clear;" "begin" "end;" "" \
+    "procedure TMemoView.Hide;" "begin" "end;" "// done" "end." >"$notes"
+open_windows_unit "$main" "$notes"
+xdotool key ctrl+s
+wait_for_window '^Error$' >/dev/null || fail "Ctrl+S on a refused unit gave no message"
+wait_for_focus '^Error$' || fail "the refusal's message did not get the keyboard"
+xdotool key Return
+wait_for_no_window '^Error$' || fail "Enter did not close the refusal's message"
+wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back after the refusal"
+[ ! -e "$notes - sorted" ] || fail "a refused unit was written"
+click_first_source_row
+xdotool key shift+Tab Return
+rows=$(selected_rows "$main" "$column")
+[ "$rows" = "3 - 3" ] || fail "after the note was chosen the lists select rows '$rows', not '3 - 3'"
+# The unit viewer, right of the index list.
+xdotool mousemove --window "$main" 450 200 click 1 key ctrl+c
+empty() { [ "$(selected_rows "$main" "$column")" = "- - -" ]; }
+wait_until 10 empty || fail "Ctrl+C in the unit viewer did not close the unit"
+echo "ok: a refusal's note chosen, Ctrl+C in the unit viewer closes"
+
 # File, Exit: Alt+F opens the menu, x ends the program, with status 0.
 xdotool key alt+f
 sleep 0.5
@@ -80,4 +117,4 @@ wait_until 30 program_ended || fail "File, Exit did not end the program"
 status=0
 wait "$program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "windows-open-sort: 2 passed, 0 failed ($((SECONDS - started)) s)"
+echo "windows-open-sort: 3 passed, 0 failed ($((SECONDS - started)) s)"

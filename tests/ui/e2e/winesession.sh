@@ -89,33 +89,45 @@ sort_and_confirm() {
 
 # Where each of the window's three lists has its selected row, top to bottom: the row's
 # place counted from the list's first row in view, or "-" for none. Read down one column of
-# pixels at x $2 of window $1, right of the lines' text: a list's inside is white, a border
-# between lists a few pixels of other colours (with a white line among them), and the
-# selected row a band of another colour, one row high, across the whole list.
+# pixels at x $2 of window $1, right of the lines' text: a list's inside is white, the edges
+# between lists are grey lines (with a white one among them), and the selected row is a blue
+# band one row high across the whole list (with the keyboard's dotted line under it).
 selected_rows() {
     sleep 0.5 # the lists repaint
     import -window "$1" "$xsession_dir/window.png"
     convert "$xsession_dir/window.png" -crop "1x10000+$2+0" +repage txt:- |
         awk -F'[,:() ]+' '
-            # A band of colour ends where three white pixels begin, at y.
-            function band_ended(y) {
-                if (run < 10) {
-                    lists++
-                    top = y
-                } else if (run <= 20 && lists > 0 && !(lists in row)) {
-                    row[lists] = int((start - top + run / 2) / run)
-                }
-                run = 0
-            }
             NR == 1 { next }
-            $3 == 255 && $4 == 255 && $5 == 255 {
-                if (++whites == 3 && run > 0) band_ended($2 - 2)
-                next
-            }
             {
-                if (run == 0) start = $2
-                run = $2 - start + 1
-                whites = 0
+                kind = ($3 == 255 && $4 == 255 && $5 == 255) ? "W" : ($5 > $3 + 80) ? "B" : "O"
+                if (n > 0 && kind == runs_kind[n]) {
+                    runs_length[n]++
+                } else {
+                    n++
+                    runs_kind[n] = kind
+                    runs_start[n] = $2
+                    runs_length[n] = 1
+                }
             }
-            END { for (i = 1; i <= 3; i++) print (i in row ? row[i] : "-") }' | paste -sd' '
+            END {
+                for (i = 1; i <= n; i++) {
+                    kind = runs_kind[i]
+                    length_ = runs_length[i]
+                    # One white line between grey ones is part of the edge.
+                    if (kind == "O" && i + 2 <= n && runs_kind[i + 1] == "W" &&
+                        runs_length[i + 1] == 1 && runs_kind[i + 2] == "O") {
+                        length_ += 1 + runs_length[i + 2]
+                        i += 2
+                    }
+                    if (kind == "O" && length_ >= 2) {
+                        lists++
+                        top = runs_start[i] + runs_length[i]
+                    } else if (kind == "B" && lists > 0 && !(lists in row)) {
+                        # The dotted line under the band belongs to the row.
+                        if (i < n && runs_kind[i + 1] == "O" && runs_length[i + 1] == 1) length_++
+                        row[lists] = int((runs_start[i] - top + length_ / 2) / length_)
+                    }
+                }
+                for (i = 1; i <= 3; i++) print (i in row ? row[i] : "-")
+            }' | paste -sd' '
 }
