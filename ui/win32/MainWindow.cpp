@@ -135,6 +135,9 @@ MainWindow::~MainWindow() {
     if (accelerators_ != nullptr) {
         DestroyAcceleratorTable(accelerators_);
     }
+    if (marks_ != nullptr) {
+        ImageList_Destroy(marks_);
+    }
     DeleteDC(measure_);
     DeleteObject(font_);
 }
@@ -365,6 +368,14 @@ void MainWindow::CreateFindingsPane() {
                                     LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                                 WS_EX_CLIENTEDGE, kFindingsList);
     ListView_SetExtendedListViewStyle(findingsList_, LVS_EX_FULLROWSELECT);
+    // Each row's mark, the system's own: a warning's, or a note's (information).
+    marks_ = ImageList_Create(Scaled(16), Scaled(16), ILC_COLOR32 | ILC_MASK, 2, 0);
+    for (const wchar_t* mark : {IDI_WARNING, IDI_INFORMATION}) {
+        ImageList_AddIcon(marks_,
+                          static_cast<HICON>(LoadImageW(nullptr, mark, IMAGE_ICON, Scaled(16),
+                                                        Scaled(16), LR_SHARED)));
+    }
+    ListView_SetImageList(findingsList_, marks_, LVSIL_SMALL);
     // Measured from the font rather than from the rows, which may be thousands.
     SIZE kind = {};
     SIZE line = {};
@@ -375,7 +386,7 @@ void MainWindow::CreateFindingsPane() {
         int width;
         int format;
     } columns[] = {
-        {L"Kind", kind.cx + Scaled(24), LVCFMT_LEFT},
+        {L"Kind", kind.cx + Scaled(16 + 24), LVCFMT_LEFT},
         {L"Line", line.cx + Scaled(12), LVCFMT_RIGHT},
         {L"Finding", Scaled(2000), LVCFMT_LEFT},
     };
@@ -596,18 +607,22 @@ void MainWindow::ListText(ListId list, NMLVDISPINFOW& info) {
 }
 
 void MainWindow::FindingText(NMLVDISPINFOW& info) {
-    if ((info.item.mask & LVIF_TEXT) == 0) {
-        return;
-    }
     const auto& rows = model_.Findings().Rows;
     const int row = info.item.iItem;
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
     const model::FindingRow& finding = rows[static_cast<std::size_t>(row)];
+    const bool warning = finding.Kind == diagnostics::Severity::Warning;
+    if ((info.item.mask & LVIF_IMAGE) != 0) {
+        info.item.iImage = info.item.iSubItem == 0 ? (warning ? 0 : 1) : -1;
+    }
+    if ((info.item.mask & LVIF_TEXT) == 0) {
+        return;
+    }
     switch (info.item.iSubItem) {
     case 0:
-        findingText_ = finding.Kind == diagnostics::Severity::Warning ? L"warning" : L"note";
+        findingText_ = warning ? L"warning" : L"note";
         break;
     case 1:
         findingText_ = std::to_wstring(finding.Line);

@@ -85,6 +85,7 @@ private:
     HWND blankLinesButton_ = nullptr;
     HWND findingsList_ = nullptr;
     HWND findingDetail_ = nullptr;
+    HIMAGELIST marks_ = nullptr;
     bool findingsShown_ = false;
     /// The tops of the three panes and of the findings pane, and the client area's bottom.
     std::array<int, 5> paneEdges_ = {};
