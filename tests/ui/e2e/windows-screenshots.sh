@@ -41,7 +41,7 @@ xdotool mousemove --window "$main" 600 400
 shown=$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)
 xdotool key alt+f
 wait_until 20 windows_of_program_above "$shown" || fail "Alt+F opened no menu"
-sleep 0.5
+sleep 0.5 # the menu draws itself once mapped
 # The menu is a window of its own over the main one: the screen is cut where the main
 # window's frame stands, the window manager's window right under the root.
 frame=$main
@@ -60,7 +60,8 @@ geometry=$(xwininfo -id "$frame" | awk '
 import -window root -crop "$geometry" +repage "PNG8:$folder/windows-sort.png"
 echo "$folder/windows-sort.png"
 xdotool key Escape Escape
-sleep 0.3
+menu_closed() { ! windows_of_program_above "$shown"; }
+wait_until 20 menu_closed || fail "Escape did not close the menu"
 
 # The findings pane: a unit whose helper routines are declared only in the implementation
 # section; the sort puts their callers above them. The second warning chosen from the
@@ -100,8 +101,9 @@ xdotool key shift+Tab Return
 sleep 0.5
 shoot "$main" windows-findings-notes
 
+shown=$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)
 xdotool key alt+h
-sleep 0.5
+wait_until 20 windows_of_program_above "$shown" || fail "Alt+H opened no menu"
 xdotool key a
 about=$(wait_for_window '^frmAbout$') || fail "Help, About showed no window"
 sleep 0.3
@@ -109,8 +111,9 @@ shoot "$about" windows-about
 xdotool key Tab Return
 wait_for_no_window '^frmAbout$' || fail "OK did not close About"
 
+wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back after About"
 xdotool key alt+h
-sleep 0.5
+wait_until 20 windows_of_program_above "$shown" || fail "Alt+H opened no menu"
 xdotool key c
 help=$(wait_for_window '^Kelvane Help$') || fail "Help, Contents showed no window"
 sleep 0.3
