@@ -51,7 +51,15 @@ xdotool mousemove --window "$main" 60 188 click 1
 rows=$(selected_rows "$main" "$column")
 [ "$rows" = "3 1 3" ] || fail "after the click the lists select rows '$rows', not '3 1 3'"
 window_named '^(Kelvane|Error|Information)$' >/dev/null && fail "the click showed a box"
-echo "ok: open, sort, the written file, an index entry browsed"
+# The source list's hint: after a click on a row, the pointer resting on the list brings up
+# a tip (its text, the row's number, is the model's).
+windows_of_program() { xdotool search --onlyvisible --pid "$program_pid" | wc -l; }
+more_windows_than() { [ "$(windows_of_program)" -gt "$1" ]; }
+shown=$(windows_of_program)
+xdotool mousemove --window "$main" 60 30 click 1 mousemove --window "$main" 80 45
+wait_until 10 more_windows_than "$shown" || fail "no hint came up over the source list"
+xdotool mousemove --window "$main" 600 100
+echo "ok: open, sort, the written file, an index entry browsed, a hint"
 
 # Alpha calls Zeta, and sorting puts Alpha above it: one warning, at line 7, which lands at
 # sorted line 4.
