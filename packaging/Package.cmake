@@ -27,9 +27,10 @@ companion for many files at once, CI checks, diffs and editor filters.")
 # from dpkg-dev), so the dependencies follow whatever Qt and C++ library they were built with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# cpack -G ZIP in the Windows build makes kelvane-sort-<version>-win64.zip: kelvane-sort.exe
-# and the README in one folder. The program needs no DLL beyond Windows' own (it links the
-# compiler's runtime statically), so unpacking it is the whole installation.
+# cpack -G ZIP in the Windows build makes kelvane-sort-<version>-win64.zip: kelvane-sort.exe,
+# the window Kelvane.exe and the README in one folder. The programs need no DLL beyond
+# Windows' own (they link the compiler's runtime statically), so unpacking it is the whole
+# installation.
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME kelvane-sort-${PROJECT_VERSION}-win64)
