@@ -80,6 +80,32 @@ inline const std::vector<std::string> kCallsBelow = {
     "end.",
 };
 
+/// Alpha calls Zeta and Yeti, and sorting puts it above both: two warnings.
+inline const std::vector<std::string> kTwoCallsBelow = {
+    "unit W;",
+    "",
+    "interface",
+    "",
+    "implementation",
+    "",
+    "function Zeta: Integer;",
+    "begin",
+    "  Result := 1;",
+    "end;",
+    "",
+    "function Yeti: Integer;",
+    "begin",
+    "  Result := 2;",
+    "end;",
+    "",
+    "function Alpha: Integer;",
+    "begin",
+    "  Result := Zeta + Yeti;",
+    "end;",
+    "",
+    "end.",
+};
+
 /// No blank line between two code units: the second one's walk goes back past the first
 /// and takes in the comment at the top, so lines 6 and 7 come out twice.
 inline const std::vector<std::string> kFailingLayout = {

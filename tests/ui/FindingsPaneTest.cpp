@@ -36,28 +36,7 @@ QString PaneRow(const FindingsPane* pane, int row) {
              model->index(row, 2).data().toString());
 }
 
-const QStringList kTwoNames = {"unit W;",
-                               "",
-                               "interface",
-                               "",
-                               "implementation",
-                               "",
-                               "function Zeta: Integer;",
-                               "begin",
-                               "  Result := 1;",
-                               "end;",
-                               "",
-                               "function Yeti: Integer;",
-                               "begin",
-                               "  Result := 2;",
-                               "end;",
-                               "",
-                               "function Alpha: Integer;",
-                               "begin",
-                               "  Result := Zeta + Yeti;",
-                               "end;",
-                               "",
-                               "end."};
+const QStringList kTwoNames = QLines(kelvane::test::kTwoCallsBelow);
 
 } // namespace
 

@@ -30,12 +30,7 @@ wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
 open_unit "$input"
 main=$(window_named "^Kelvane - ")
 
-xdotool key ctrl+s
-wait_for_window '^Information$' >/dev/null || fail "Ctrl+S gave no message"
-wait_for_focus '^Information$' || fail "the message did not get the keyboard"
-xdotool key Return
-wait_for_no_window '^Information$' || fail "Enter did not close the message"
-wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back after the message"
+sort_and_confirm
 [ -f "$input - sorted" ] || fail "the sorted file was not written"
 alone=$(windows_of_program)
 

@@ -23,11 +23,7 @@ wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
 
 open_unit "$input"
 
-xdotool key ctrl+s
-wait_for_window '^Information$' >/dev/null || fail "Ctrl+S gave no message"
-wait_for_focus '^Information$' || fail "the message did not get the keyboard"
-xdotool key Return
-wait_for_no_window '^Information$' || fail "Enter did not close the message"
+sort_and_confirm
 
 cmp "$expected" "$input - sorted" || fail "the sorted file is not as expected"
 caption=$(xdotool getwindowname "$(window_named '^Kelvane - ')")

@@ -38,7 +38,7 @@ click_first_source_row() {
     wait_until 10 source_row_first || fail "a click on the source list did not select its row"
 }
 
-open_windows_unit "$main" "$input"
+open_windows_unit "$input"
 sort_and_confirm
 cmp "$expected" "$input - sorted" || fail "the sorted file is not as expected"
 caption_is "$main" "Kelvane - $(windows_path "$input")" ||
@@ -67,7 +67,7 @@ calls="$work/Calls.pas"
 printf '%s\r\n' "unit Calls;" "implementation" "" "function Zeta: Integer;" \
     "begin Result := 1; end;" "" "function Alpha: Integer;" "begin Result := Zeta; end;" "" \
     "end." >"$calls"
-open_windows_unit "$main" "$calls"
+open_windows_unit "$calls"
 sort_and_confirm
 [ -f "$calls - sorted" ] || fail "the sorted file was not written"
 # The findings pane leaves each outer list six rows of its ten lines. Shift+Tab from the
@@ -98,7 +98,7 @@ notes="$work/Notes.pas"
 printf '%s\r\n' "unit Notes;" "" "interface" "" "implementation" "" "{ TMemoView }" "" \
     "procedure TMemoView.Show;" "begin" "end;" "procedure TMemoView.Clear;" "begin" "end;" "" \
     "procedure TMemoView.Hide;" "begin" "end;" "// done" "end." >"$notes"
-open_windows_unit "$main" "$notes"
+open_windows_unit "$notes"
 xdotool key ctrl+s
 wait_for_window '^Error$' >/dev/null || fail "Ctrl+S on a refused unit gave no message"
 wait_for_focus '^Error$' || fail "the refusal's message did not get the keyboard"

@@ -32,7 +32,7 @@ start_windows_program "$program"
 main=$(wait_for_window '^Kelvane$' 120) || fail "the main window did not come up"
 wait_for_focus '^Kelvane$' || fail "the main window did not get the keyboard"
 
-open_windows_unit "$main" "$input"
+open_windows_unit "$input"
 sort_and_confirm
 # The index list's second entry, clicked, and the File menu open on its bold default, Sort.
 xdotool mousemove --window "$main" 60 188 click 1
@@ -76,7 +76,7 @@ printf '%s\r\n' "unit Lines;" "" "interface" "" "uses SysUtils, Forms, StdCtrls;
     "function FormatLine(const S: string): string;" "begin" "  Result := Padded(Trimmed(S));" "end;" "" \
     "procedure TMainForm.FormShow(Sender: TObject);" "begin" "  Memo1.Lines.Add(FormatLine(Caption));" "end;" "" \
     "end." >"$warnings"
-open_windows_unit "$main" "$warnings"
+open_windows_unit "$warnings"
 sort_and_confirm
 xdotool mousemove --window "$main" 60 30 click 1
 xdotool mousemove --window "$main" 600 100
@@ -90,7 +90,7 @@ notes="$work/Notes.pas"
 printf '%s\r\n' "unit Notes;" "" "interface" "" "implementation" "" "{ TMemoView }" "" \
     "procedure TMemoView.Show;" "begin" "end;" "procedure TMemoView.Clear;" "begin" "end;" "" \
     "procedure TMemoView.Hide;" "begin" "end;" "// done" "end." >"$notes"
-open_windows_unit "$main" "$notes"
+open_windows_unit "$notes"
 xdotool key ctrl+s
 wait_for_focus '^Error$' || fail "Ctrl+S on a refused unit gave no message"
 xdotool key Return

@@ -46,46 +46,8 @@ start_windows_program() {
     xsession_pids+=("$program_pid")
 }
 
-caption_is() { [ "$(xdotool getwindowname "$1")" = "$2" ]; }
-
-# File, Open as a person does it, with the unit's Windows path: Ctrl+O, the path typed,
-# Enter, until the caption names the unit. A dialog still listing its first folder can take
-# typed keys wrongly; it is then closed with Escape and the path typed once more.
-open_windows_unit() {
-    local main=$1 path attempt escapes
-    path=$(windows_path "$2")
-    for attempt in 1 2; do
-        xdotool key ctrl+o
-        wait_for_window '^Open$' >/dev/null || fail "Ctrl+O showed no open dialog"
-        wait_for_focus '^Open$' || fail "the open dialog did not get the keyboard"
-        sleep 0.5
-        xdotool type --delay 20 "$path"
-        xdotool key Return
-        if wait_until 30 caption_is "$main" "Kelvane - $path"; then
-            wait_for_no_window '^Open$' || fail "the open dialog stayed"
-            wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back to the main window"
-            return 0
-        fi
-        echo "open attempt $attempt did not load $path" >&2
-        for escapes in 1 2 3 4; do
-            window_named '^Open$' >/dev/null || break
-            xdotool key Escape
-            sleep 0.5
-        done
-        wait_for_focus '^Kelvane' || fail "the keyboard did not come back after Escape"
-    done
-    fail "the caption does not name the unit: $(xdotool getwindowname "$main")"
-}
-
-# Ctrl+S, and Enter on the outcome's message.
-sort_and_confirm() {
-    xdotool key ctrl+s
-    wait_for_window '^Information$' >/dev/null || fail "Ctrl+S gave no message"
-    wait_for_focus '^Information$' || fail "the message did not get the keyboard"
-    xdotool key Return
-    wait_for_no_window '^Information$' || fail "Enter did not close the message"
-    wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back after the message"
-}
+# File, Open with the unit's Windows path.
+open_windows_unit() { open_unit "$(windows_path "$1")"; }
 
 # Where each of the window's three lists has its selected row, top to bottom: the row's
 # place counted from the list's first row in view, or "-" for none. Read down one column of

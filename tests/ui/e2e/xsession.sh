@@ -140,10 +140,13 @@ fail() {
     exit 1
 }
 
-# File, Open as a person does it: Ctrl+O, the unit's path typed into the dialog, Enter,
-# until the caption names the unit and the keyboard is back in the main window. On a busy
-# machine a dialog still listing its first folder can take typed keys wrongly; its boxes
-# are then closed with Escape and the path typed once more.
+caption_is() { [ "$(xdotool getwindowname "$1")" = "$2" ]; }
+unit_in_caption() { caption_is "$(window_named '^Kelvane')" "Kelvane - $1"; }
+
+# File, Open as a person does it: Ctrl+O, the unit's path typed into the dialog (as the
+# program's system writes paths), Enter, until the caption names the unit and the keyboard
+# is back in the main window. On a busy machine a dialog still listing its first folder can
+# take typed keys wrongly; its boxes are then closed with Escape and the path typed once more.
 open_unit() {
     local path=$1 attempt escapes
     for attempt in 1 2; do
@@ -153,7 +156,7 @@ open_unit() {
         sleep 0.5
         xdotool type --delay 20 "$path"
         xdotool key Return
-        if wait_for_window "^Kelvane - $path\$" 30 >/dev/null; then
+        if wait_until 30 unit_in_caption "$path"; then
             wait_for_no_window '^Open$' || fail "the open dialog stayed"
             wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back to the main window"
             return 0
@@ -166,7 +169,17 @@ open_unit() {
         done
         wait_for_focus '^Kelvane' || fail "the keyboard did not come back after Escape"
     done
-    fail "the caption does not name the unit"
+    fail "the caption does not name the unit: $(xdotool getwindowname "$(window_named '^Kelvane')")"
+}
+
+# Ctrl+S, and Enter on the outcome's message.
+sort_and_confirm() {
+    xdotool key ctrl+s
+    wait_for_window '^Information$' >/dev/null || fail "Ctrl+S gave no message"
+    wait_for_focus '^Information$' || fail "the message did not get the keyboard"
+    xdotool key Return
+    wait_for_no_window '^Information$' || fail "Enter did not close the message"
+    wait_for_focus '^Kelvane - ' || fail "the keyboard did not come back after the message"
 }
 
 # File, Exit as a person chooses it: Alt+F opens the menu, x ends the program, which must

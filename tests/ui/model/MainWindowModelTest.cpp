@@ -255,28 +255,6 @@ TEST_F(MainWindowModelTest, AnEntryWithoutItsSortedLineReportsTheConversionError
 // choosing the first selects its line in the source list and where it lands in the sorted
 // list. Open and Close put them away.
 TEST_F(MainWindowModelTest, ASortTellsWhatItFound) {
-    const std::vector<std::string> twoNames = {"unit W;",
-                                               "",
-                                               "interface",
-                                               "",
-                                               "implementation",
-                                               "",
-                                               "function Zeta: Integer;",
-                                               "begin",
-                                               "  Result := 1;",
-                                               "end;",
-                                               "",
-                                               "function Yeti: Integer;",
-                                               "begin",
-                                               "  Result := 2;",
-                                               "end;",
-                                               "",
-                                               "function Alpha: Integer;",
-                                               "begin",
-                                               "  Result := Zeta + Yeti;",
-                                               "end;",
-                                               "",
-                                               "end."};
     const auto withImplementation = [](const char* keyword) {
         return std::vector<std::string>{
             "unit S;", "", "interface",    "",      keyword, "", "procedure B;", "begin",
@@ -298,7 +276,7 @@ TEST_F(MainWindowModelTest, ASortTellsWhatItFound) {
          "warning, line 13: \"Zeta\" would be used before it is declared: the sort puts this "
          "line at sorted line 8 and its declaration (line 6) at sorted line 11",
          true, 0, "source 13/10 sorted 8/5"},
-        {"two names used above their declarations", twoNames, "Information",
+        {"two names used above their declarations", kelvane::test::kTwoCallsBelow, "Information",
          "2 warnings: the sorted file may not compile",
          "warning, line 18: \"Zeta\" would be used before it is declared: the sort puts this "
          "line at sorted line 8 and its declaration (line 6) at sorted line 16",
