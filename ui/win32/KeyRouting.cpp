@@ -1,6 +1,7 @@
 #include "KeyRouting.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <vector>
 
 namespace kelvane::ui::win32 {
@@ -54,10 +55,39 @@ HWND NextTabStop(HWND top, HWND from, bool backwards) {
     return stops[backwards ? (place + count - 1) % count : (place + 1) % count];
 }
 
+// The push button of top whose caption marks letter with "&", as "&Close" marks C.
+HWND ButtonMarking(HWND top, wchar_t letter) {
+    for (HWND child = GetWindow(top, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsPushButton(child) || !IsWindowVisible(child) || !IsWindowEnabled(child)) {
+            continue;
+        }
+        wchar_t caption[64] = {};
+        GetWindowTextW(child, caption, 64);
+        for (const wchar_t* at = caption; at[0] != L'\0' && at[1] != L'\0'; ++at) {
+            if (at[0] == L'&' && at[1] != L'&' && std::towlower(at[1]) == std::towlower(letter)) {
+                return child;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool RouteKey(const MSG& msg, HWND top) {
-    if (msg.message != WM_KEYDOWN || (msg.hwnd != top && !IsChild(top, msg.hwnd))) {
+    if (msg.hwnd != top && !IsChild(top, msg.hwnd)) {
+        return false;
+    }
+    // Alt and a button's marked letter presses it; any other letter goes on to the menu.
+    if (msg.message == WM_SYSCHAR) {
+        const HWND button = ButtonMarking(top, static_cast<wchar_t>(msg.wParam));
+        if (button != nullptr) {
+            SendMessageW(button, BM_CLICK, 0, 0);
+        }
+        return button != nullptr;
+    }
+    if (msg.message != WM_KEYDOWN) {
         return false;
     }
     const HWND focus = GetFocus();

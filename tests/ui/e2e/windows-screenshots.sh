@@ -118,5 +118,6 @@ xdotool key c
 help=$(wait_for_window '^Kelvane Help$') || fail "Help, Contents showed no window"
 sleep 0.3
 shoot "$help" windows-help
-xdotool key Tab Return
-wait_for_no_window '^Kelvane Help$' || fail "Close did not close Help"
+# The button's marked letter, as in a dialog: Alt+C is "&Close".
+xdotool key alt+c
+wait_for_no_window '^Kelvane Help$' || fail "Alt+C did not close Help"
