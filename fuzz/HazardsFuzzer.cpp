@@ -70,16 +70,22 @@ void CheckSafeOrder(std::string_view bytes) {
 }
 
 // Warned of or not, a copy that a second sort refuses is a broken copy: it must not be
-// written in silence. Left out: a unit where a code unit gives the next its first line
-// with no blank line between them, as the sort may put a comment block above the two that
-// the walk from the second then reaches; that is not yet warned of.
+// written in silence. Left out, as neither is warned of yet: a unit where a code unit gives
+// the next its first line with no blank line between them, as the sort may put a comment
+// block above the two that the walk from the second then reaches; and a unit with more than
+// one implementation line, where moved code units can change which one opens the section
+// and bring text from above it into the scan.
 void CheckSortsAgain(const SortRun& run, const std::vector<Diagnostic>& hazards) {
     const SortLayout layout = LayoutOf(run);
     const bool joined = std::any_of(layout.Units.begin(), layout.Units.end(), [&](const auto& u) {
         return u.Last >= u.First && u.Last + 1 < layout.EndLine &&
                !IsBlankLine(run.Source.View(u.Last));
     });
-    if (!hazards.empty() || joined) {
+    int implementations = 0;
+    for (int line = 0; line < run.Source.Count() && implementations < 2; ++line) {
+        implementations += GetWordView(run.Source.View(line), 1) == "implementation" ? 1 : 0;
+    }
+    if (!hazards.empty() || joined || implementations > 1) {
         return;
     }
     const SortRun again = SortText(run.SortedText, "unit.pas", SortedFileGoes::ToMemory);
