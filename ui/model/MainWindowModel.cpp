@@ -14,16 +14,6 @@ constexpr std::size_t Slot(ListId list) {
     return static_cast<std::size_t>(list);
 }
 
-constexpr Part LinesPart(ListId list) {
-    constexpr Part kParts[] = {Part::SourceLines, Part::IndexLines, Part::SortedLines};
-    return kParts[Slot(list)];
-}
-
-constexpr Part SelectionPart(ListId list) {
-    constexpr Part kParts[] = {Part::SourceSelection, Part::IndexSelection, Part::SortedSelection};
-    return kParts[Slot(list)];
-}
-
 } // namespace
 
 MainWindowModel::MainWindowModel(WindowFace& face) : face_(face) {

@@ -27,6 +27,16 @@ struct LabelState {
 
 enum class ListId { Source, Index, Sorted };
 
+/// The part that shows a list's lines, and the part that shows its selection.
+constexpr Part LinesPart(ListId list) {
+    constexpr Part kParts[] = {Part::SourceLines, Part::IndexLines, Part::SortedLines};
+    return kParts[static_cast<std::size_t>(list)];
+}
+constexpr Part SelectionPart(ListId list) {
+    constexpr Part kParts[] = {Part::SourceSelection, Part::IndexSelection, Part::SortedSelection};
+    return kParts[static_cast<std::size_t>(list)];
+}
+
 /// A list as browsing leaves it: the selected row (-1 for none), the row the program last
 /// asked to stand at the top (nothing when it only asked for the selection to be in view),
 /// and the list's hint.

@@ -74,18 +74,6 @@ constexpr std::size_t Slot(ListId list) {
     return static_cast<std::size_t>(list);
 }
 
-constexpr Part LinesPart(ListId list) {
-    return list == ListId::Source  ? Part::SourceLines
-           : list == ListId::Index ? Part::IndexLines
-                                   : Part::SortedLines;
-}
-
-constexpr Part SelectionPart(ListId list) {
-    return list == ListId::Source  ? Part::SourceSelection
-           : list == ListId::Index ? Part::IndexSelection
-                                   : Part::SortedSelection;
-}
-
 constexpr std::array<ListId, 3> kLists = {ListId::Source, ListId::Index, ListId::Sorted};
 
 // Label1 to Label6 of the design, in the model's order, by pane and place.
